@@ -1,0 +1,63 @@
+# Set-up, build, test and run. `make run` and `make test` install what a fresh
+# Debian machine lacks first, so each works on its own.
+BUILD ?= build
+DEPS := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
+        libbenchmark-dev libtomlplusplus-dev tmux
+FUZZ_DEPS := clang libclang-rt-14-dev
+DEMO := $(BUILD)/demo
+
+.PHONY: all deps build test run demo bench fuzz fuzz-deps clean
+
+all: build
+
+deps:
+	@missing=""; for p in $(DEPS); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  else \
+	    echo "Please install these Debian packages (as root):$$missing"; exit 1; \
+	  fi; \
+	fi
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j2 --timeout 300
+
+# A ready demo catalogue in $(BUILD)/demo: settings, catalogue files and a few
+# "disks" (folders) to read. The user's own demo folder is never overwritten.
+demo: build
+	@sh demo/make-demo.sh $(DEMO)
+
+run: demo
+	cd $(DEMO) && ../pictdex
+
+bench: build
+	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
+
+fuzz-deps:
+	@missing=""; for p in $(FUZZ_DEPS); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then apt-get update -qq && apt-get install -y -qq $$missing; \
+	  else echo "Please install:$$missing"; exit 1; fi; fi
+
+# Each reader's fuzz target for FUZZ_SECONDS (default 60) from its seed corpus.
+FUZZ_SECONDS ?= 60
+fuzz: deps fuzz-deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPICTDEX_FUZZ=ON \
+	  -DPICTDEX_TESTS=OFF -DPICTDEX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz
+	@for f in build-fuzz/fuzz/fuzz_*; do \
+	  name=$$(basename $$f); mkdir -p build-fuzz/corpus/$$name; \
+	  echo "== $$name"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$name fuzz/corpus/$${name#fuzz_} || exit 1; \
+	done
+
+clean:
+	rm -rf $(BUILD) build-fuzz

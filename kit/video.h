@@ -1,0 +1,44 @@
+#pragma once
+// The 80x25 text screen: code page 437 characters with attribute bytes.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+constexpr int kScreenRows = 25;
+constexpr int kScreenColumns = 80;
+
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+class VideoMemory {
+ public:
+  // Rows and columns from 1; writes outside the screen are dropped.
+  Cell At(int row, int column) const;
+  void Put(int row, int column, Cell cell);
+  void Fill(Cell cell);
+  // The characters of one row as code page 437 bytes (tests).
+  std::string RowText(int row) const;
+  // Changed-row tracking for the terminal backend.
+  bool RowDirty(int row) const { return dirty_[row - 1]; }
+  void ClearDirty() { dirty_.fill(false); }
+  void MarkAllDirty() { dirty_.fill(true); }
+
+ private:
+  std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells_{};
+  std::array<bool, kScreenRows> dirty_{};
+};
+
+// attribute = foreground mod 16 + 16 x background, + 128 when foreground > 15.
+int KitColor(int foreground, int background);
+
+// Code page 437 to Unicode, all 256 codes drawn as glyphs (0-31 and 127 too).
+char32_t Cp437ToUnicode(uint8_t code);
+std::string Cp437ToUtf8(std::string_view cp437);
+
+}  // namespace kit
