@@ -29,6 +29,7 @@ struct MenuSettings {
   int MarkerAttr() const { return words[12]; }      // offset 24
   int FrameStyle() const { return words[15]; }      // offset 30
   int ShadowPosition() const { return words[16]; }  // offset 32
+  bool operator==(const MenuSettings&) const = default;
 };
 
 enum ItemKind : uint8_t { kItemDisabled = 128, kItemNormal = 129, kItemChecked = 130,
@@ -39,12 +40,14 @@ struct MenuItem {
   int16_t helpTopic = 0;
   uint8_t hotKey = 0;
   std::string text;
+  bool operator==(const MenuItem&) const = default;
 };
 
 struct Menu {
   int16_t width = 0;             // W: the window is C + 2 rows by W + 4 columns
   std::vector<MenuItem> items;   // items 0..C; item 0 is kept but not shown
   int Count() const { return items.empty() ? 0 : static_cast<int>(items.size()) - 1; }
+  bool operator==(const Menu&) const = default;
 };
 
 // One 55-byte field record, fields as named in the file layout.
@@ -55,10 +58,12 @@ struct FieldRecord {
   int16_t attr = 0, focusAttr = 0, helpTopic = 0, group = 0;
   int16_t kind = 0, valueType = 0, listFirst = 0, fieldNumber = 0;
   int16_t window = 0, state = 0, workFlag = 0, offset = 0, size = 0;
+  bool operator==(const FieldRecord&) const = default;
 };
 
 struct Form {
   std::vector<FieldRecord> fields;  // record k carries field number k
+  bool operator==(const Form&) const = default;
 };
 
 // A directory view of a resource file: section counts and pointers.
@@ -90,9 +95,16 @@ struct TopicHeader {
   int ShadowPosition() const { return (bits >> 4) & 0x03; }
   int WindowOption() const { return (bits >> 6) & 0x0F; }
   bool IsHelpWindow() const { return (bits >> 14) & 1; }
+  bool operator==(const TopicHeader&) const = default;
 };
 
 constexpr int kMaxTopicCells = 8192;
+
+// The rows of a topic's contents that the kit keeps: a window holds at most
+// 8,192 cells, so larger contents lose their last rows.
+constexpr int CutContentRows(int rows, int columns) {
+  return rows * columns > kMaxTopicCells ? kMaxTopicCells / columns : rows;
+}
 
 struct Topic {
   TopicHeader header;
@@ -101,6 +113,7 @@ struct Topic {
   int contentColumns = 0;
   std::vector<uint8_t> chars;    // contentRows * contentColumns
   std::vector<uint8_t> attrs;    // contentRows * contentColumns
+  bool operator==(const Topic&) const = default;
 };
 
 }  // namespace resources
