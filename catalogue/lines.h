@@ -1,0 +1,47 @@
+#pragma once
+// The fixed-column texts of the catalogue files (inside their quotes):
+//   catalogue line (27): base name 8, 2 blanks, k value 3, "k", 2 blanks, volume name 11
+//   volume line (26):    volume name 11, 2 blanks, size total 5, " k", 2 blanks, file count 4
+//   header line:         26 blanks, the first line of the volume file
+// A volume line's first 11 characters equal its catalogue lines' last 11.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace catalogue {
+
+inline constexpr size_t kVolumeNameWidth = 11;
+inline constexpr size_t kCatalogueLineWidth = 27;
+inline constexpr size_t kVolumeLineWidth = 26;
+
+// Cut to `width` or padded with blanks on the right.
+std::string FixedText(std::string_view text, size_t width);
+
+// The text with the blanks at its end removed.
+std::string WithoutTrailingBlanks(std::string_view text);
+
+// The volume name as the catalogue files hold it.
+inline std::string VolumeName(std::string_view label) { return FixedText(label, kVolumeNameWidth); }
+
+std::string CatalogueLine(std::string_view baseName, int64_t sizeInBytes, std::string_view volumeName);
+std::string VolumeLine(std::string_view volumeName, int64_t sizeTotalK, int64_t fileCount);
+std::string HeaderLine();
+
+// The k value field of a size in bytes: thousands, cut; blanks under 1,000;
+// 999 for a million bytes or more, the most the field holds.
+std::string KValueField(int64_t sizeInBytes);
+
+// The number at characters 11-13 of a catalogue line; blanks or no number: 0.
+int64_t KValue(std::string_view catalogueLine);
+// The volume name parts: the catalogue line's last 11, the volume line's first 11.
+std::string_view CatalogueLineVolume(std::string_view catalogueLine);
+std::string_view VolumeLineName(std::string_view volumeLine);
+
+// ---- the folder listing (as read, leading blanks gone) ------------------
+// The volume name from the label line: its characters 22-32.
+std::string VolumeNameFromLabelLine(std::string_view labelLine);
+// The catalogue line of one entry line: base name at 1-8, size in bytes as
+// the number that follows the extension (characters 10-12).
+std::string CatalogueLineFromEntry(std::string_view entryLine, std::string_view volumeName);
+
+}  // namespace catalogue

@@ -1,0 +1,70 @@
+#include "catalogue/status.h"
+
+#include "catalogue/file_names.h"
+#include "catalogue/files.h"
+#include "catalogue/lines.h"
+#include "catalogue/number_text.h"
+
+namespace catalogue {
+namespace {
+
+// Looks for the catalogue file's entry in a listing of the current folder.
+bool CatalogueListed(CatalogueFiles& files) {
+  files.RunCommand(kListFolderCommand);
+  int handle = files.Open(kFolderListing, dos::OpenMode::Input);
+  bool found = false;
+  while (!found && !files.AtEnd(handle)) found = files.ReadItem(handle).starts_with(kCatalogueEntry);
+  files.CloseAll();
+  files.DeleteFile(kFolderListing);
+  return found;
+}
+
+void WriteEmptyVolumeFile(CatalogueFiles& files) {
+  int handle = files.Open(kVolumeFile, dos::OpenMode::Output);
+  files.WriteLine(handle, HeaderLine());
+  files.Close(handle);
+}
+
+void Recount(CatalogueFiles& files, CatalogueStatus& result) {
+  result.CatalogueExists = 0;
+  result.FileCount = result.VolumeCount = result.SizeTotal = 0;
+  result.ByteTotalText = result.FileCountText = "0";
+
+  if (!CatalogueListed(files)) {
+    // No catalogue, so no volumes: the volume file starts over.
+    WriteEmptyVolumeFile(files);
+    return;
+  }
+  result.CatalogueExists = 1;
+
+  int handle = files.Open(kCatalogueFile, dos::OpenMode::Input);
+  while (!files.AtEnd(handle)) {
+    result.SizeTotal += KValue(files.ReadItem(handle));
+    ++result.FileCount;
+  }
+  files.CloseAll();
+  result.ByteTotalText = ByteTotalText(result.SizeTotal);
+  result.FileCountText = NumberText(result.FileCount);
+
+  handle = files.Open(kVolumeFile, dos::OpenMode::Input);
+  while (!files.AtEnd(handle)) {
+    ++result.VolumeCount;
+    files.ReadItem(handle);
+  }
+  files.CloseAll();
+  --result.VolumeCount;  // the header line
+  result.VolumeCountText = NumberText(result.VolumeCount);
+}
+
+}  // namespace
+
+void ComputeStatus(int mode, CatalogueFiles& files, CatalogueStatus& status, Settings& settings) {
+  if (mode != kSettingsOnly) {
+    CatalogueStatus result = status;
+    Recount(files, result);
+    status = result;
+  }
+  ReadSettings(files, settings);
+}
+
+}  // namespace catalogue

@@ -1,0 +1,124 @@
+#include "catalogue/lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "catalogue/reading_rule.h"
+
+namespace catalogue {
+namespace {
+
+TEST(CatalogueLineTest, SunsetOnHoliday) {
+  std::string line = CatalogueLine("SUNSET", 345678, "HOLIDAY");
+  EXPECT_EQ(line, "SUNSET    345k  HOLIDAY    ");
+  EXPECT_EQ(line.size(), kCatalogueLineWidth);
+  EXPECT_EQ(KValue(line), 345);
+  EXPECT_EQ(CatalogueLineVolume(line), "HOLIDAY    ");
+}
+
+TEST(VolumeLineTest, HolidayWithTwelveFiles) {
+  std::string line = VolumeLine("HOLIDAY", 1234, 12);
+  EXPECT_EQ(line, "HOLIDAY       1234 k    12");
+  EXPECT_EQ(line.size(), kVolumeLineWidth);
+  EXPECT_EQ(VolumeLineName(line), "HOLIDAY    ");
+}
+
+TEST(VolumeLineTest, HeaderIsBlanksAndMatchesNoName) {
+  EXPECT_EQ(HeaderLine(), std::string(26, ' '));
+  EXPECT_EQ(VolumeLineName(HeaderLine()), std::string(11, ' '));
+}
+
+TEST(VolumeNameTest, FiveCharacterNamePaddedAlikeInBothFiles) {
+  std::string cat = CatalogueLine("BEACH", 2000, "DISK1");
+  std::string vol = VolumeLine("DISK1", 2, 1);
+  EXPECT_EQ(CatalogueLineVolume(cat), "DISK1      ");
+  EXPECT_EQ(VolumeLineName(vol), "DISK1      ");
+  EXPECT_EQ(cat.size(), kCatalogueLineWidth);
+  EXPECT_EQ(vol.size(), kVolumeLineWidth);
+}
+
+struct VolumeFigures {
+  int64_t sizeK, files;
+  const char* expected;
+};
+
+class VolumeLineFields : public testing::TestWithParam<VolumeFigures> {};
+
+// Numbers keep their columns; ones too large for their field show its largest.
+TEST_P(VolumeLineFields, KeepLayout) {
+  std::string line = VolumeLine("V", GetParam().sizeK, GetParam().files);
+  EXPECT_EQ(line.substr(11), GetParam().expected);
+  EXPECT_EQ(line.size(), kVolumeLineWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VolumeLineFields,
+                         testing::Values(VolumeFigures{0, 0, "      0 k     0"},
+                                         VolumeFigures{9999, 999, "   9999 k   999"},
+                                         VolumeFigures{12345, 1000, "  12345 k  1000"},
+                                         VolumeFigures{99999, 9999, "  99999 k  9999"},
+                                         VolumeFigures{100000, 10000, "  99999 k  9999"},
+                                         VolumeFigures{-3, -1, "      0 k     0"}));
+
+struct KCase {
+  std::string_view line;
+  int64_t k;
+};
+
+TEST(KValueTest, NumberAtCharactersElevenToThirteen) {
+  const KCase cases[] = {
+      {"SUNSET    345k  HOLIDAY    ", 345},
+      {"TINY         k  HOLIDAY    ", 0},
+      {"ONE         1k  HOLIDAY    ", 1},
+      {"BAD       x1k  HOLIDAY    ", 0},
+      {"SHORT", 0},
+      {"", 0},
+  };
+  for (const KCase& c : cases) EXPECT_EQ(KValue(c.line), c.k) << c.line;
+}
+
+TEST(VolumeNameFromLabelLineTest, CharactersTwentyTwoToThirtyTwo) {
+  EXPECT_EQ(VolumeNameFromLabelLine("Volume in drive A is HOLIDAY"), "HOLIDAY    ");
+  EXPECT_EQ(VolumeNameFromLabelLine("Volume in drive C is ABCDEFGHIJKLMN"), "ABCDEFGHIJK");
+  // A short label line gives blanks, which the header line matches.
+  EXPECT_EQ(VolumeNameFromLabelLine("Volume in drive A"), std::string(11, ' '));
+}
+
+struct EntryCase {
+  const char* listingLine;  // as DIR writes it
+  const char* kField;
+};
+
+class EntryLine : public testing::TestWithParam<EntryCase> {};
+
+// Listing lines go through the reading rule first, as they do when a volume is read.
+TEST_P(EntryLine, GivesCatalogueLine) {
+  TextSource source(GetParam().listingLine);
+  std::string entry = ReadItemFrom(source);
+  std::string line = CatalogueLineFromEntry(entry, "HOLIDAY");
+  EXPECT_EQ(line.size(), kCatalogueLineWidth);
+  EXPECT_EQ(line.substr(10, 3), GetParam().kField);
+  EXPECT_EQ(line.substr(13), "k  HOLIDAY    ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EntryLine,
+    testing::Values(EntryCase{"SMALL    GIF        999 07-05-98  12:00p\r\n", "   "},
+                    EntryCase{"THOUSAND GIF       1000 07-05-98  12:00p\r\n", "  1"},
+                    EntryCase{"ALMOST   GIF     999999 07-05-98  12:00p\r\n", "999"},
+                    EntryCase{"BIG      GIF    1234567 07-05-98  12:00p\r\n", "999"},
+                    EntryCase{"HUGE     GIF 9999999999 07-05-98  12:00p\r\n", "999"},
+                    EntryCase{"SUNSET   GIF     345678 07-05-98  12:00p\r\n", "345"},
+                    // The size may stand further right; it is read as a number, not by column.
+                    EntryCase{"SUNSET   GIF       345678 07-05-98  12:00p\r\n", "345"},
+                    EntryCase{"PICS         <DIR>      07-05-98  12:00p\r\n", "   "},
+                    EntryCase{"X\r\n", "   "}));
+
+TEST(EntryLineTest, BaseNameKeptExtensionDropped) {
+  EXPECT_EQ(CatalogueLineFromEntry("SUNSET   GIF     345678 07-05-98  12:00p", "HOLIDAY"),
+            CatalogueLine("SUNSET", 345678, "HOLIDAY"));
+  EXPECT_EQ(CatalogueLineFromEntry("ABCDEFGH GIF       2000 07-05-98  12:00p", "V").substr(0, 10), "ABCDEFGH  ");
+}
+
+}  // namespace
+}  // namespace catalogue
