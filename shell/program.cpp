@@ -1,0 +1,275 @@
+#include "shell/program.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "catalogue/recovery.h"
+#include "shell/clock_text.h"
+#include "shell/program_files.h"
+
+namespace shell {
+namespace {
+
+int StatusAttr() { return kit::KitColor(7, 0); }
+
+// What the error handler does with an answer.
+enum class Outcome { Retry, MainScreen, Terminate, EndAtOnce };
+
+struct ErrorRow {
+  int number;
+  const char* message;
+  const char* button1;
+  char hot1;
+  const char* button2;  // nullptr: one button
+  char hot2;
+  Outcome onFirst;      // the answer 1
+  Outcome onOther;      // any other answer
+};
+
+// Error 62's first answer cannot repeat the read: the clean-up has closed the
+// listing and deleted it. The command is given up instead, and the user reads
+// the disk again from the read-volume screen.
+constexpr ErrorRow kErrorTable[] = {
+    {27, "Printer Out Of Paper - Replace Paper", "Ok, Paper Replaced", 'O', "Cancel", 'C',
+     Outcome::Retry, Outcome::MainScreen},
+    {53, "One of Program Files Missing - Re Install Program", "Ok", 'O', nullptr, 0,
+     Outcome::Terminate, Outcome::EndAtOnce},
+    {62, "Disk Drive Not Ready - Insert Disk In Drive", "Ok, Disk In Drive", 'O', "Exit / Cancel",
+     'E', Outcome::MainScreen, Outcome::MainScreen},
+    {64, "An Illegal Drive Or Pathname Used - Change Drive - Pathname", "Ok", 'O', nullptr, 0,
+     Outcome::MainScreen, Outcome::EndAtOnce},
+    {75, "An Illegal Drive Or Pathname Used - Change Drive - Pathname", "Ok", 'O', nullptr, 0,
+     Outcome::MainScreen, Outcome::EndAtOnce},
+    {76, "An Illegal Drive Or Pathname Used - Change Drive - Pathname", "Ok", 'O', nullptr, 0,
+     Outcome::MainScreen, Outcome::EndAtOnce},
+    {68, "Disk Drive Unavailable - Correct Default Drive", "Ok", 'O', nullptr, 0,
+     Outcome::MainScreen, Outcome::EndAtOnce},
+    {71, "Disk Drive Not Ready - Insert Disk In Drive", "Ok, Disk In Drive", 'O', "Exit / Cancel",
+     'E', Outcome::Retry, Outcome::MainScreen},
+};
+
+const ErrorRow* FindError(int number) {
+  for (const auto& row : kErrorTable)
+    if (row.number == number) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+Program::Program(kit::Kit& kit, dos::Dos& dos, Commands commands)
+    : kit_(kit), dos_(dos), files_(dos), commands_(std::move(commands)) {
+  kit_.SetFileSource([this](std::string_view name) { return FindProgramFile(dos_, name); });
+}
+
+void Program::StartProgram() {
+  try {
+    // 1-7: the kit with its tables, the form engine, idle events, options, mouse.
+    state_.PageLines.assign(kPageLines, std::string());
+    kit_.KitStart();
+    kit_.KitClearMenuZones();
+    kit_.KitStartForms();
+    kit_.KitSetIdleTicks(18);
+    kit_.KitSetOptions(1, 1, 1);
+    kit_.KitMouseStart();
+    // 8: help comes from one help file in the catalogue folder.
+    state_.HelpRequest = resources::HelpRequest{};
+    // 9: a failed load only sets the kit's own error code.
+    kit_.KitLoadMenuSettings(kResourceFile, 1);
+    kit_.KitLoadMenu(kResourceFile, 1, kMainMenu);
+    // 10-11: shadows keep the characters under them; a clean light-grey screen.
+    kit_.KitSetShadow(kit::KitColor(8, 0), -1);
+    kit_.SetScreenColours(kit::KitColor(7, 0));
+    kit_.SetCursorShape(0, 0);
+    kit_.ClearScreen();
+    // 12
+    state_.PauseTune = "P16P32P32";
+    state_.status.VolumeCountText = "0";
+  } catch (const dos::RunError&) {
+    // Before the handler is installed an error simply ends the program.
+    EndAtOnce();
+  }
+  // 13: from here on every file, disk or printer error goes to the handler.
+  dos_.SetErrorCallback([this](int number) { HandleRunError(number); });
+  handlerInstalled_ = true;
+
+  for (bool started = false;;) {
+    try {
+      if (!started) {
+        started = true;
+        // A replacement of the catalogue cut short by a crash is finished
+        // before anything reads the catalogue.
+        catalogue::RecoverCatalogueFiles(dos_);
+        ComputeStatus(0);  // 14
+      }
+      BuildMainScreen();  // 15
+      while (!MainMenuTurn()) {
+      }
+    } catch (const BackToMainScreen&) {
+    }
+  }
+}
+
+void Program::ComputeStatus(int mode) {
+  catalogue::ComputeStatus(mode, files_, state_.status, state_.settings);
+}
+
+void Program::BuildMainScreen() {
+  dos_.CloseAll();
+  kit_.KitFillRect(1, 1, 24, 80, kit::KitColor(7, 1), 178);
+
+  state_.TitleWindow = kit_.KitFirstFreeWindow();
+  kit_.KitOpenWindow(state_.TitleWindow, 6, 28, kit::KitColor(9, 1), 9, 1, 0, 0);
+  kit_.KitWindowPrintCentred(1, kit::KitColor(14, 1), "PICTDEX  Ver 1.1 :::::::");
+  kit_.KitWindowPrintCentred(2, kit::KitColor(14, 1), ":::::::: Catalog Program");
+  kit_.KitShowWindow(state_.TitleWindow, 4, 27, 6, 28);
+
+  kit_.KitPopupMenu(kMainMenu, 9, 0, 0, 1, 0);
+  kit_.KitMouseShow();
+  kit_.KitMousePlace(10, 51);
+
+  state_.DateText = MakeDateText(kit_.KitDate());
+  state_.WeekdayText = MakeWeekdayText(kit_.KitDate().weekday);
+  WriteStatusFigures();
+  kit_.KitScreenWrite(25, 50, StatusAttr(), state_.DateText);
+}
+
+void Program::WriteStatusFigures() {
+  kit_.KitScreenWrite(25, 4, StatusAttr(), "Vol #" + state_.status.VolumeCountText);
+  kit_.KitScreenWrite(25, 16, StatusAttr(), "Files #" + state_.status.FileCountText);
+  kit_.KitScreenWrite(25, 31, StatusAttr(), "Bytes #" + state_.status.ByteTotalText);
+}
+
+void Program::WriteClock() {
+  state_.TimeText = MakeTimeText(kit_.KitTime());
+  kit_.KitScreenWrite(25, 66, StatusAttr(), state_.TimeText);
+}
+
+bool Program::MainMenuTurn() {
+  WriteClock();
+  switch (kit_.KitEvent(0)) {
+    case kit::kEvMenu:
+      state_.MenuCode = kit_.KitEvent(14);
+      break;
+    case kit::kEvEsc:
+    case kit::kEvRightButton:
+      state_.MenuCode = 0;
+      ConfirmQuit();
+      break;
+    case kit::kEvHelp:
+      kit_.KitHelpScreen(kit_.HelpTopic(), state_.HelpRequest);
+      kit_.KitHelpPager();
+      break;
+    default:
+      break;
+  }
+
+  const int code = state_.MenuCode;
+  state_.MenuCode = 0;
+  switch (code) {
+    case 1101:
+      RunCommand(commands_.ReadVolumeScreen);
+      return true;
+    case 1103:
+    case 1105:
+    case 1107:
+      if (state_.status.CatalogueExists == 0) {
+        kit_.Beep();
+        return false;
+      }
+      RunCommand(code == 1103   ? commands_.DeleteVolume
+                 : code == 1105 ? commands_.ListCatalogue
+                                : commands_.PrintCatalogue);
+      return true;
+    case 1109:
+      RunCommand(commands_.EditSettings);
+      return true;
+    case 1111:
+      ConfirmQuit();
+      return false;
+    default:
+      return false;
+  }
+}
+
+void Program::RunCommand(const std::function<void()>& command) {
+  CloseMainScreen();
+  command();
+}
+
+void Program::CloseMainScreen() {
+  kit_.KitCloseWindow(state_.TitleWindow);
+  kit_.KitCloseMenu();
+  kit_.KitMouseHide();
+}
+
+void Program::CloseAllWindows() {
+  if (kit_.Popup().menu != 0) kit_.KitCloseMenu();
+  for (int window = kit::kMaxWindows; window >= 1; --window)
+    if (kit_.WindowAt(window).open) kit_.KitCloseWindow(window);
+}
+
+void Program::HandleRunError(int errorNumber) {
+  kit_.Beep();
+  const ErrorRow* row = FindError(errorNumber);
+  if (row == nullptr) EndAtOnce();
+
+  kit_.KitMouseShow();
+  kit_.KitMousePlace(13, 41);
+  const int answer = row->button2 != nullptr
+                         ? kit_.KitDialog(0, 0, kit::KitColor(15, 4), kit::KitColor(14, 4),
+                                          row->message, row->button1, row->hot1, row->button2,
+                                          row->hot2)
+                         : kit_.KitDialog(0, 0, kit::KitColor(15, 4), kit::KitColor(14, 4),
+                                          row->message, row->button1, row->hot1);
+
+  if (errorNumber == dos::kInputPastEnd) {
+    // The listing that ran short is useless now; nothing of it may linger.
+    dos_.CloseAll();
+    for (const char* name : {"tempdir", "tempfile"}) {
+      std::error_code ec;
+      if (dos_.Exists(name)) std::filesystem::remove(dos_.Resolve(name), ec);
+    }
+  }
+
+  switch (answer == 1 ? row->onFirst : row->onOther) {
+    case Outcome::Retry:
+      return;
+    case Outcome::MainScreen:
+      CloseAllWindows();
+      throw BackToMainScreen{};
+    case Outcome::Terminate:
+      CloseAllWindows();
+      TerminateProgram();
+    case Outcome::EndAtOnce:
+      EndAtOnce();
+  }
+}
+
+void Program::ConfirmQuit() {
+  kit_.KitMousePlace(15, 34);
+  const int answer =
+      kit_.KitDialog(0, 0, kit::KitColor(15, 4), kit::KitColor(14, 4),
+                     " Do You Really Want To Quit This Program? ", "Yes", 'Y', "No", 'N');
+  if (answer == 1) TerminateProgram();
+  kit_.PlayMusic(state_.PauseTune);
+  kit_.KitSetFieldState(5, 1);
+}
+
+void Program::TerminateProgram() {
+  kit_.KitMouseStop();
+  kit_.SetScreenColours(kit::KitColor(7, 0));
+  kit_.ClearScreen();
+  kit_.Refresh();
+  throw kit::ProgramExit{0};
+}
+
+void Program::EndAtOnce() {
+  kit_.ClearScreen();
+  kit_.Refresh();
+  kit_.Beep();
+  dos_.CloseAll();
+  kit_.KitMouseStop();
+  throw kit::ProgramExit{0};
+}
+
+}  // namespace shell

@@ -1,0 +1,229 @@
+// The program shell on the headless kit: start-up, the main screen, the main
+// menu's refusals, the quit question and the error handler.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "kit/kit.h"
+#include "shell/program.h"
+#include "support/fixture.h"
+#include "support/screen.h"
+
+namespace {
+
+using testsupport::Find;
+using testsupport::TextAt;
+
+struct Run {
+  testsupport::TempFolder folder;
+  kit::FakeClock clock;
+  testsupport::RecordingBackend backend{clock};
+  kit::Kit kit{backend, clock};
+  dos::Dos dos{folder.Path()};
+  shell::Commands commands;
+  std::unique_ptr<shell::Program> program;
+
+  Run() { folder.WriteDefaultSettings(); }
+
+  // Starts the program and runs it until it ends; its exit code.
+  int Start() {
+    program = std::make_unique<shell::Program>(kit, dos, commands);
+    try {
+      program->StartProgram();
+    } catch (const kit::ProgramExit& exit) {
+      return exit.code;
+    }
+  }
+  // The program set up but not started: for driving the handler directly.
+  shell::Program& Prepared() {
+    program = std::make_unique<shell::Program>(kit, dos, commands);
+    return *program;
+  }
+};
+
+bool ScreenClearedToGrey(const kit::VideoMemory& video) {
+  for (int row = 1; row <= kit::kScreenRows; ++row)
+    for (int column = 1; column <= kit::kScreenColumns; ++column)
+      if (!(video.At(row, column) == kit::Cell{' ', 0x07})) return false;
+  return true;
+}
+
+TEST(MainScreen, StartUpDrawsDesktopTitleAndStatusLine) {
+  Run run;
+  run.backend.Key(kit::key::Esc).Keys("Y");
+  ASSERT_EQ(run.Start(), 0);
+  ASSERT_FALSE(run.backend.frames.empty());
+  const kit::VideoMemory& screen = run.backend.frames.front();
+
+  // Desktop: character 178 in light grey on blue wherever no window stands.
+  for (auto [row, column] : {std::pair{1, 1}, {24, 80}, {2, 40}, {24, 1}, {12, 5}})
+    EXPECT_EQ(screen.At(row, column), (kit::Cell{178, 0x17})) << row << "," << column;
+
+  // Title window: a bar of upper half blocks on row 4, both texts in yellow on blue.
+  for (int column = 27; column <= 54; ++column)
+    EXPECT_EQ(screen.At(4, column), (kit::Cell{223, 0x19})) << column;
+  EXPECT_EQ(TextAt(screen, 5, 29, 24), "PICTDEX  Ver 1.1 :::::::");
+  EXPECT_EQ(TextAt(screen, 6, 29, 24), ":::::::: Catalog Program");
+  EXPECT_EQ(screen.At(5, 29).attr, 0x1E);
+  EXPECT_EQ(screen.At(6, 52).attr, 0x1E);
+  EXPECT_EQ(screen.At(5, 28), (kit::Cell{' ', 0x19}));
+
+  // Status line on row 25, light grey on black.
+  EXPECT_EQ(TextAt(screen, 25, 4, 6), "Vol #0");
+  EXPECT_EQ(TextAt(screen, 25, 16, 8), "Files #0");
+  EXPECT_EQ(TextAt(screen, 25, 31, 8), "Bytes #0");
+  EXPECT_EQ(TextAt(screen, 25, 50, 13), "Sat  12/12/26");
+  EXPECT_EQ(TextAt(screen, 25, 66, 12), "Time 1:07 pm");
+  EXPECT_EQ(screen.At(25, 4).attr, 0x07);
+  EXPECT_EQ(screen.At(25, 66).attr, 0x07);
+}
+
+TEST(MainScreen, StatusFiguresOfAnExistingCatalogue) {
+  Run run;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 345; ++i) lines.push_back("PIC" + std::to_string(1000 + i) + "    12k  HOLIDAY    ");
+  run.folder.WriteQuoted("GIF.CAT", lines);
+  run.folder.WriteQuoted("GIF.VOL", {std::string(26, ' '), "HOLIDAY       4140 k   345"});
+  run.backend.Key(kit::key::Esc).Keys("Y");
+  ASSERT_EQ(run.Start(), 0);
+  const kit::VideoMemory& screen = run.backend.frames.front();
+  EXPECT_EQ(TextAt(screen, 25, 4, 7), "Vol # 1");
+  EXPECT_EQ(TextAt(screen, 25, 16, 11), "Files # 345");
+  EXPECT_EQ(TextAt(screen, 25, 31, 14), "Bytes # 4.1 M ");
+}
+
+TEST(Quit, YesClearsTheScreenAndEndsWithZero) {
+  for (bool rightButton : {false, true}) {
+    Run run;
+    if (rightButton)
+      run.backend.Click(12, 5, true);
+    else
+      run.backend.Key(kit::key::Esc);
+    run.backend.Keys("y");
+    EXPECT_EQ(run.Start(), 0);
+    EXPECT_TRUE(run.backend.FirstWith(" Do You Really Want To Quit This Program? "))
+        << "right button " << rightButton;
+    EXPECT_TRUE(ScreenClearedToGrey(run.kit.Video()));
+  }
+}
+
+TEST(Quit, NoReturnsAfterThePauseWithTheScreenAsItWas) {
+  for (int answer : {'N', 'n', kit::key::Esc}) {
+    Run run;
+    run.backend.Key(kit::key::Esc).Key(answer).Key(kit::key::Esc).Keys("Y");
+    ASSERT_EQ(run.Start(), 0);
+    const auto& frames = run.backend.frames;
+    const kit::VideoMemory* asked = run.backend.FirstWith("Do You Really Want To Quit");
+    ASSERT_NE(asked, nullptr);
+    // The screen after the answer (the next wait) is the main screen exactly as before.
+    const size_t at = asked - frames.data();
+    ASSERT_GT(at, 0u);
+    size_t after = at + 1;
+    while (after < frames.size() && Find(frames[after], "Do You Really Want To Quit")) ++after;
+    ASSERT_LT(after, frames.size());
+    EXPECT_TRUE(testsupport::Same(frames[after], frames.front())) << "answer " << answer;
+    EXPECT_GE(run.clock.slept, 250);
+  }
+}
+
+TEST(Start, MissingSettingsFileShowsProgramFilesMessageAndEnds) {
+  for (int answer : {'O', kit::key::Esc}) {
+    Run run;
+    std::filesystem::remove(run.folder.Path() / "GIF.CFG");
+    run.backend.Key(answer);
+    EXPECT_EQ(run.Start(), 0);
+    EXPECT_TRUE(run.backend.FirstWith("One of Program Files Missing - Re Install Program"));
+    EXPECT_TRUE(ScreenClearedToGrey(run.kit.Video()));
+  }
+}
+
+// The handler's table: message, buttons and where each answer leads.
+enum class Leads { Retry, MainScreen, End };
+struct ErrorCase {
+  int number;
+  int answer;
+  const char* message;
+  const char* buttons;
+  Leads leads;
+};
+
+TEST(HandleRunError, EachErrorShowsItsDialogAndTakesItsOutcome) {
+  const char* paper = "Printer Out Of Paper - Replace Paper";
+  const char* notReady = "Disk Drive Not Ready - Insert Disk In Drive";
+  const char* illegal = "An Illegal Drive Or Pathname Used - Change Drive - Pathname";
+  const char* unavailable = "Disk Drive Unavailable - Correct Default Drive";
+  const ErrorCase cases[] = {
+      {27, 'o', paper, "Ok, Paper Replaced", Leads::Retry},
+      {27, 'C', paper, "Cancel", Leads::MainScreen},
+      {27, kit::key::Esc, paper, "Cancel", Leads::MainScreen},
+      {71, 'O', notReady, "Ok, Disk In Drive", Leads::Retry},
+      {71, 'e', notReady, "Exit / Cancel", Leads::MainScreen},
+      {62, 'O', notReady, "Exit / Cancel", Leads::MainScreen},
+      {62, 'E', notReady, "Ok, Disk In Drive", Leads::MainScreen},
+      {64, 'O', illegal, "Ok", Leads::MainScreen},
+      {75, kit::key::Enter, illegal, "Ok", Leads::MainScreen},
+      {76, kit::key::Esc, illegal, "Ok", Leads::End},
+      {68, 'o', unavailable, "Ok", Leads::MainScreen},
+      {68, kit::key::Esc, unavailable, "Ok", Leads::End},
+      {53, 'O', "One of Program Files Missing - Re Install Program", "Ok", Leads::End},
+      {53, kit::key::Esc, "One of Program Files Missing - Re Install Program", "Ok", Leads::End},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "error " << c.number << " answer " << c.answer);
+    Run run;
+    shell::Program& program = run.Prepared();
+    run.kit.KitStart();
+    // A command with three windows open when the error comes.
+    for (int i = 0; i < 3; ++i)
+      run.kit.KitOpenShowWindow(3 + i, 5 + i, 10, 40, kit::KitColor(15, 1), 1, 0, 0);
+    run.backend.Key(c.answer);
+
+    Leads leads = Leads::Retry;
+    try {
+      program.HandleRunError(c.number);
+    } catch (const shell::BackToMainScreen&) {
+      leads = Leads::MainScreen;
+    } catch (const kit::ProgramExit& exit) {
+      EXPECT_EQ(exit.code, 0);
+      leads = Leads::End;
+    }
+    EXPECT_EQ(leads, c.leads);
+    EXPECT_EQ(run.backend.beeps >= 1, true);
+    const kit::VideoMemory* shown = run.backend.FirstWith(c.message);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(Find(*shown, c.buttons));
+    if (leads != Leads::Retry) {
+      for (int window = 1; window <= kit::kMaxWindows; ++window)
+        EXPECT_FALSE(run.kit.WindowAt(window).open) << window;
+    } else {
+      EXPECT_TRUE(run.kit.WindowAt(3).open);
+    }
+  }
+}
+
+TEST(HandleRunError, UnknownErrorEndsAtOnceWithoutADialog) {
+  Run run;
+  shell::Program& program = run.Prepared();
+  run.kit.KitStart();
+  EXPECT_THROW(program.HandleRunError(61), kit::ProgramExit);
+  EXPECT_EQ(run.backend.beeps, 1);
+  EXPECT_TRUE(run.backend.frames.empty() || !Find(run.backend.frames.back(), "Disk"));
+  EXPECT_TRUE(ScreenClearedToGrey(run.kit.Video()));
+}
+
+TEST(HandleRunError, InputPastEndRemovesTheListingWhateverTheAnswer) {
+  for (int answer : {'O', 'E', kit::key::Esc}) {
+    Run run;
+    run.folder.Write("TempDir", "\r\n");
+    run.folder.Write("TEMPFILE", "\"x\"\r\n");
+    shell::Program& program = run.Prepared();
+    run.kit.KitStart();
+    run.dos.Open("tempdir", dos::OpenMode::Input);
+    run.backend.Key(answer);
+    EXPECT_THROW(program.HandleRunError(62), shell::BackToMainScreen);
+    EXPECT_FALSE(run.folder.Has("TempDir"));
+    EXPECT_FALSE(run.folder.Has("TEMPFILE"));
+  }
+}
+
+}  // namespace
