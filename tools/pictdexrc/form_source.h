@@ -1,0 +1,38 @@
+#pragma once
+// res/forms.toml: the forms (section 1 of the resource file), each laid over
+// one screen of the help file, with the layout of its form record.
+#include <filesystem>
+#include <map>
+
+#include "resources/model.h"
+#include "tools/pictdexrc/fault.h"
+
+namespace pictdexrc {
+
+enum FieldKind : int16_t {
+  kEntry = 1, kPush = 2, kCheck = 3, kOption = 4, kNone = 5, kVScroll = 6, kHScroll = 7,
+  kBoxed = 8, kList = 9, kBar = 10,
+};
+
+struct FormSource {
+  int number = 0;
+  int screen = 0;                      // the help-file screen the form is laid over
+  int recordSize = 0;                  // bytes of the form record
+  resources::Form form;
+  std::vector<Origin> fieldOrigins;    // by field number - 1
+  Origin where;
+};
+
+std::map<int, FormSource> LoadFormFile(const std::filesystem::path& path);
+
+// The checks of one form on its own: numbering, record layout, captions and
+// hot keys. Faults are added to `faults`.
+void CheckForm(const FormSource& form, Faults& faults);
+
+bool IsButton(int kind);
+bool IsTextType(int valueType);
+int FieldHeight(const resources::FieldRecord& f);   // rows on screen
+bool IsShown(const resources::FieldRecord& f);
+std::string FieldKindName(int kind);
+
+}  // namespace pictdexrc
