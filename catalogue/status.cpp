@@ -1,5 +1,7 @@
 #include "catalogue/status.h"
 
+#include <algorithm>
+
 #include "catalogue/file_names.h"
 #include "catalogue/files.h"
 #include "catalogue/lines.h"
@@ -52,7 +54,8 @@ void Recount(CatalogueFiles& files, CatalogueStatus& result) {
     files.ReadItem(handle);
   }
   files.CloseAll();
-  --result.VolumeCount;  // the header line
+  // The header line is no volume; a file that lost it still has none fewer than 0.
+  result.VolumeCount = std::max<int64_t>(0, result.VolumeCount - 1);
   result.VolumeCountText = NumberText(result.VolumeCount);
 }
 

@@ -119,6 +119,14 @@ TEST_F(ComputeStatusTest, CatalogueFoundWhateverTheCaseOfItsName) {
   EXPECT_EQ(status.FileCountText, " 2");
 }
 
+TEST_F(ComputeStatusTest, VolumeFileWithoutLinesCountsNoVolume) {
+  folder.Write("GIF.CAT", Quoted(CatalogueLines(1, 3000, "V")));
+  folder.Write("GIF.VOL", "");
+  Compute(0);
+  EXPECT_EQ(status.VolumeCount, 0);
+  EXPECT_EQ(status.VolumeCountText, " 0");
+}
+
 TEST_F(ComputeStatusTest, SettingsOnlyModeChangesNoFigure) {
   folder.Write("GIF.CAT", Quoted(CatalogueLines(5, 4000, "V")));
   folder.Write("GIF.VOL", Quoted({HeaderLine(), VolumeLine("V", 20, 5)}));
