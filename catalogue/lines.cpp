@@ -15,7 +15,7 @@ std::string RightAligned(int64_t value, size_t width, int64_t largest) {
 }
 
 // The leading decimal number of `text` after blanks, saturating at `ceiling`;
-// nullopt-like -1 when there is no digit.
+// -1 when there is no digit.
 int64_t LeadingNumber(std::string_view text, int64_t ceiling) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
