@@ -80,15 +80,15 @@ struct LookupCase {
   int error;
 };
 
-class Lookup : public ::testing::TestWithParam<LookupCase> {};
+class ApiLookup : public ::testing::TestWithParam<LookupCase> {};
 
-TEST_P(Lookup, FindsOnlyWhatTheDirectoryHolds) {
+TEST_P(ApiLookup, FindsOnlyWhatTheDirectoryHolds) {
   const auto& c = GetParam();
   EXPECT_EQ(ErrorOf(c.reader, MainFile(), c.resource), c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Directory, Lookup,
+    Directory, ApiLookup,
     ::testing::Values(LookupCase{"Form1", Reader::kForm, 1, kLoadOk},
                       LookupCase{"Menu1", Reader::kMenu, 1, kLoadOk},
                       LookupCase{"Settings1", Reader::kSettings, 1, kLoadOk},
@@ -151,9 +151,9 @@ struct DamageCase {
   int error;
 };
 
-class Damage : public ::testing::TestWithParam<DamageCase> {};
+class ApiDamage : public ::testing::TestWithParam<DamageCase> {};
 
-TEST_P(Damage, LoadsNothing) {
+TEST_P(ApiDamage, LoadsNothing) {
   const auto& c = GetParam();
   EXPECT_EQ(ErrorOf(c.reader, c.file, c.resource), c.error);
 }
@@ -188,7 +188,7 @@ File PointerTo(int position) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, Damage,
+    Files, ApiDamage,
     ::testing::Values(
         DamageCase{"MoreThan64Sections", Reader::kMenu, 1,
                    ApiFixture(SixtyFiveSections()).Put(kSectionMenu, 1, MenuBody()).Get(), kLoadNotFound},
