@@ -33,6 +33,12 @@ enum ErrorNumber : int {
   kDiskNotReady = 71,
   kPathFileAccessError = 75,
   kPathNotFound = 76,
+  // Further BASIC numbers for failures the handler does not know: they end
+  // the program rather than pretend the operation worked.
+  kBadFileMode = 54,
+  kDeviceIOError = 57,
+  kFileAlreadyExists = 58,
+  kTooManyFiles = 67,
 };
 
 // Thrown by the default error callback (no handler installed): the failure
@@ -60,13 +66,13 @@ class Dos {
   void SetErrorCallback(ErrorCallback cb);
   // Report a failure found above this layer (read past end, say): runs the
   // callback exactly as a failing file operation would. Returns to retry.
-  void Fail(int errorNumber);
+  void Fail(int errorNumber) const;
 
   // Runs op; on failure (op throws RunError) calls the callback and, when it
   // returns, runs op again. The way every public operation here is built, and
   // the way layers above make their own operations retryable.
   template <class Op>
-  auto Retrying(Op&& op) -> decltype(op()) {
+  auto Retrying(Op&& op) const -> decltype(op()) {
     for (;;) {
       try {
         return op();
@@ -93,6 +99,7 @@ class Dos {
   bool AtEof(int handle);
   void Write(int handle, std::string_view bytes);
   void Delete(std::string_view dosName);              // missing: 53
+  // `to` must not exist (58), as with DOS's own rename.
   void Rename(std::string_view from, std::string_view to);
 
   // Whole-file helpers for small files (resource files, tests).
@@ -118,6 +125,14 @@ class Dos {
 
  private:
   struct OpenFile;
+  OpenFile& Handle(int handle);
+  enum class RenameResult { Done, SourceMissing, TargetExists };
+  RenameResult RenameIfFree(std::string_view from, std::string_view to);
+  void RunSort(std::string_view input, std::string_view output, bool append);
+  void RunDir(std::string_view place, std::string_view output);
+  void RunRen(std::string_view from, std::string_view to);
+  std::vector<std::filesystem::path> FindMedia() const;
+
   std::filesystem::path folder_;
   ErrorCallback callback_;
   MediaFinder mediaFinder_;

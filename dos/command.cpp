@@ -1,0 +1,157 @@
+// The command interpreter: the few command lines the program issues, carried
+// out here. Nothing is ever handed to a shell; drive and path text is data.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dos/dir.h"
+#include "dos/dos.h"
+#include "dos/drives.h"
+#include "dos/names.h"
+#include "dos/sort.h"
+#include "dos/sysio.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace dos {
+
+namespace {
+
+// Words of a command line; '<', '>' and '>>' are words of their own.
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> words;
+  std::string word;
+  auto end = [&] {
+    if (!word.empty()) words.push_back(std::move(word));
+    word.clear();
+  };
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == ' ' || c == '\t') {
+      end();
+    } else if (c == '<' || c == '>') {
+      end();
+      if (c == '>' && i + 1 < line.size() && line[i + 1] == '>') {
+        words.emplace_back(">>");
+        ++i;
+      } else {
+        words.emplace_back(1, c);
+      }
+    } else {
+      word += c;
+    }
+  }
+  end();
+  return words;
+}
+
+bool IsName(const std::string& w) { return CanonicalDosName(w).has_value(); }
+
+std::string Trimmed(std::string_view s) {
+  size_t b = s.find_first_not_of(" \t");
+  if (b == std::string_view::npos) return {};
+  size_t e = s.find_last_not_of(" \t");
+  return std::string(s.substr(b, e - b + 1));
+}
+
+// The whole of a file, or nullopt when it is missing.
+std::optional<std::string> ReadFile(const std::filesystem::path& path,
+                                    const std::filesystem::path& folder) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd) {
+    if (errno == ENOENT) return std::nullopt;
+    ThrowErrno(errno, folder);
+  }
+  struct stat st;
+  if (::fstat(fd.Get(), &st) != 0) ThrowErrno(errno, folder);
+  if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError);
+  std::string text(static_cast<size_t>(st.st_size), '\0');
+  size_t got = 0;
+  for (;;) {
+    if (got == text.size()) text.resize(got + 64 * 1024);  // grown meanwhile
+    ssize_t n = ::read(fd.Get(), text.data() + got, text.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, folder);
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  text.resize(got);
+  return text;
+}
+
+}  // namespace
+
+void Dos::RunCommand(std::string_view commandLine) {
+  std::string line = Trimmed(commandLine);
+  if (line.size() >= 3 && EqualNoCase(std::string_view(line).substr(0, 3), "DIR") &&
+      (line.size() == 3 || line[3] == ' ' || line[3] == '\t' || line[3] == '>')) {
+    // The path may hold blanks: everything up to the last '>' is path and pattern.
+    auto gt = line.rfind('>');
+    if (gt == std::string::npos || (gt > 0 && line[gt - 1] == '>')) return;
+    std::string output = Trimmed(std::string_view(line).substr(gt + 1));
+    if (!IsName(output)) return;
+    RunDir(Trimmed(std::string_view(line).substr(3, gt - 3)), output);
+    return;
+  }
+  std::vector<std::string> w = Words(line);
+  if (w.empty()) return;
+  if (EqualNoCase(w[0], "SORT") && w.size() == 5 && w[1] == "<" && IsName(w[2]) &&
+      (w[3] == ">" || w[3] == ">>") && IsName(w[4])) {
+    RunSort(w[2], w[4], w[3] == ">>");
+  } else if ((EqualNoCase(w[0], "REN") || EqualNoCase(w[0], "RENAME")) && w.size() == 3 &&
+             IsName(w[1]) && IsName(w[2])) {
+    RunRen(w[1], w[2]);
+  }
+}
+
+void Dos::RunSort(std::string_view input, std::string_view output, bool append) {
+  Retrying([&] {
+    std::optional<std::string> text;
+    if (auto in = FindNoCase(folder_, *CanonicalDosName(input))) text = ReadFile(folder_ / *in, folder_);
+    // DOS does not run SORT without its input; a silent nothing would let
+    // the steps after it delete what the sort was to replace.
+    if (!text) ThrowErrno(ENOENT, folder_);
+    std::filesystem::path target = Resolve(output);
+    Replacement out(folder_, target);
+    if (append) {
+      Fd old(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+      if (old) out.CopyFrom(old.Get());
+      else if (errno != ENOENT) ThrowErrno(errno, folder_);
+    }
+    SortLines(*text, [&](std::string_view bytes) { out.Write(bytes); });
+    text.reset();
+    out.Commit();
+  });
+}
+
+void Dos::RunDir(std::string_view place, std::string_view output) {
+  Retrying([&] {
+    std::optional<Place> where =
+        FindPlace(place, folder_, [this] { return FindMedia(); });
+    std::optional<Listing> listing;
+    if (where) listing = ReadListing(*where);
+    Replacement out(folder_, Resolve(output));
+    // A place that cannot be read leaves an empty listing, as DOS's is when
+    // the drive is not ready: reading it runs past its end.
+    if (listing) out.Write(FormatListing(*listing));
+    out.Commit();
+  });
+}
+
+void Dos::RunRen(std::string_view from, std::string_view to) {
+  // DOS REN refuses when the source is missing or the target exists, and
+  // says so on the screen only; other failures are real ones.
+  Retrying([&] { RenameIfFree(from, to); });
+}
+
+std::vector<std::filesystem::path> Dos::FindMedia() const {
+  return mediaFinder_ ? mediaFinder_() : MountedMedia();
+}
+
+}  // namespace dos

@@ -1,0 +1,35 @@
+#pragma once
+// DIR: the DOS directory listing of a place, in the layout the catalogue
+// reads (five header lines, one line per file, two summary lines, CR LF).
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dos/drives.h"
+
+namespace dos {
+
+struct Listing {
+  char letter = 'C';
+  std::string label;
+  uint32_t serial = 0;
+  std::string directory;
+  struct Entry {
+    std::string shortName;  // "BASE.EXT"
+    uint64_t size = 0;
+    std::time_t modified = 0;
+  };
+  std::vector<Entry> entries;  // in the order listed
+  uint64_t bytesFree = 0;
+};
+
+// The listing's text.
+std::string FormatListing(const Listing& listing);
+
+// The regular files of the place that match its pattern, in name order;
+// nullopt when the place cannot be read.
+std::optional<Listing> ReadListing(const Place& place);
+
+}  // namespace dos

@@ -1,0 +1,305 @@
+#include "dos/dos.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "dos/names.h"
+#include "dos/sysio.h"
+
+namespace dos {
+
+namespace {
+constexpr size_t kFileBuffer = 64 * 1024;
+
+// The name's path in `folder`; throws RunError(64) for a bad name. Not
+// retrying by itself, so that a retry repeats the whole caller.
+std::filesystem::path ResolveIn(const std::filesystem::path& folder, std::string_view dosName) {
+  auto canonical = CanonicalDosName(dosName);
+  if (!canonical) throw RunError(kBadFileName);
+  auto found = FindNoCase(folder, *canonical);
+  return folder / (found ? *found : *canonical);
+}
+}  // namespace
+
+RunError::RunError(int n) : std::runtime_error("DOS error " + std::to_string(n)), number(n) {}
+
+struct Dos::OpenFile {
+  Fd fd;
+  OpenMode mode;
+  bool created = false;   // a new directory entry, to be synced with the folder
+  bool written = false;
+  std::string buffer;     // input: bytes read ahead; output: bytes not yet written
+  size_t pos = 0;         // input: next byte; output: bytes of buffer already written
+  bool eof = false;
+};
+
+Dos::Dos(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+Dos::~Dos() {
+  // Best effort: nobody is left to report a failure to.
+  for (auto& [h, f] : files_) {
+    if (f->mode != OpenMode::Input && f->pos < f->buffer.size()) {
+      std::string_view rest(f->buffer);
+      rest.remove_prefix(f->pos);
+      try {
+        WriteAll(f->fd.Get(), rest, folder_);
+        ::fsync(f->fd.Get());
+      } catch (const RunError&) {
+      }
+    }
+  }
+}
+
+void Dos::SetErrorCallback(ErrorCallback cb) { callback_ = std::move(cb); }
+
+void Dos::Fail(int errorNumber) const {
+  if (callback_) {
+    callback_(errorNumber);
+    return;
+  }
+  throw RunError(errorNumber);
+}
+
+void Dos::SetMediaFinder(MediaFinder finder) { mediaFinder_ = std::move(finder); }
+
+// --- names ---------------------------------------------------------------
+
+std::filesystem::path Dos::Resolve(std::string_view dosName) const {
+  return Retrying([&] { return ResolveIn(folder_, dosName); });
+}
+
+bool Dos::Exists(std::string_view dosName) const {
+  return Retrying([&] {
+    std::filesystem::path p = ResolveIn(folder_, dosName);
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0;
+  });
+}
+
+// --- files ---------------------------------------------------------------
+
+Dos::OpenFile& Dos::Handle(int handle) {
+  auto it = files_.find(handle);
+  if (it == files_.end()) throw RunError(kBadFileNumber);
+  return *it->second;
+}
+
+int Dos::Open(std::string_view dosName, OpenMode mode) {
+  return Retrying([&] {
+    std::filesystem::path path = ResolveIn(folder_, dosName);
+    struct stat before;
+    bool existed = ::stat(path.c_str(), &before) == 0;
+    int flags = O_CLOEXEC | O_NONBLOCK;  // never hang on a pipe someone left here
+    switch (mode) {
+      case OpenMode::Input: flags |= O_RDONLY; break;
+      case OpenMode::Output: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+      case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    }
+    if (existed && !S_ISREG(before.st_mode)) throw RunError(kPathFileAccessError);
+    Fd fd(::open(path.c_str(), flags, 0666));
+    if (!fd) ThrowErrno(errno, folder_);
+    struct stat st;
+    if (::fstat(fd.Get(), &st) != 0) ThrowErrno(errno, folder_);
+    if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError);
+    ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+
+    auto file = std::make_unique<OpenFile>();
+    file->fd = std::move(fd);
+    file->mode = mode;
+    file->created = !existed;
+    // Like DOS, the lowest free file number.
+    int handle = 1;
+    while (files_.count(handle)) ++handle;
+    files_[handle] = std::move(file);
+    return handle;
+  });
+}
+
+namespace {
+
+// Writes out what is buffered; a failure leaves the unwritten rest in place
+// so that a retry carries on from there.
+void FlushOutput(int fd, std::string& buffer, size_t& pos, const std::filesystem::path& folder) {
+  while (pos < buffer.size()) {
+    ssize_t n = ::write(fd, buffer.data() + pos, buffer.size() - pos);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, folder);
+    }
+    pos += static_cast<size_t>(n);
+  }
+  buffer.clear();
+  pos = 0;
+}
+
+}  // namespace
+
+void Dos::Write(int handle, std::string_view bytes) {
+  OpenFile* file = Retrying([&] {
+    OpenFile& f = Handle(handle);
+    if (f.mode == OpenMode::Input) throw RunError(kBadFileMode);
+    return &f;
+  });
+  file->buffer.append(bytes);
+  file->written = true;
+  if (file->buffer.size() < kFileBuffer) return;
+  Retrying([&] { FlushOutput(file->fd.Get(), file->buffer, file->pos, folder_); });
+}
+
+void Dos::Close(int handle) {
+  Retrying([&] {
+    auto it = files_.find(handle);
+    if (it == files_.end()) return;  // closing a closed file is no error in DOS
+    OpenFile& f = *it->second;
+    if (f.mode != OpenMode::Input) {
+      FlushOutput(f.fd.Get(), f.buffer, f.pos, folder_);
+      SyncFd(f.fd.Get(), folder_);
+    }
+    if (::close(f.fd.Release()) != 0 && errno != EINTR && f.mode != OpenMode::Input) {
+      files_.erase(it);
+      ThrowErrno(errno, folder_);
+    }
+    bool created = f.created;
+    files_.erase(it);
+    if (created) SyncFolder(folder_);
+  });
+}
+
+void Dos::CloseAll() {
+  while (!files_.empty()) Close(files_.begin()->first);
+}
+
+namespace {
+
+// Makes sure the next input byte is buffered unless the file has ended.
+bool FillInput(int fd, std::string& buffer, size_t& pos, bool& eof,
+               const std::filesystem::path& folder) {
+  if (pos < buffer.size()) return true;
+  if (eof) return false;
+  buffer.resize(kFileBuffer);
+  for (;;) {
+    ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      buffer.clear();
+      pos = 0;
+      ThrowErrno(errno, folder);
+    }
+    buffer.resize(static_cast<size_t>(n));
+    pos = 0;
+    if (n == 0) eof = true;
+    return n > 0;
+  }
+}
+
+}  // namespace
+
+std::optional<uint8_t> Dos::Peek(int handle) {
+  return Retrying([&]() -> std::optional<uint8_t> {
+    OpenFile& f = Handle(handle);
+    if (f.mode != OpenMode::Input) throw RunError(kBadFileMode);
+    if (!FillInput(f.fd.Get(), f.buffer, f.pos, f.eof, folder_)) return std::nullopt;
+    return static_cast<uint8_t>(f.buffer[f.pos]);
+  });
+}
+
+std::optional<uint8_t> Dos::Get(int handle) {
+  auto byte = Peek(handle);
+  if (byte) ++files_.at(handle)->pos;
+  return byte;
+}
+
+bool Dos::AtEof(int handle) { return !Peek(handle).has_value(); }
+
+void Dos::Delete(std::string_view dosName) {
+  Retrying([&] {
+    std::filesystem::path path = ResolveIn(folder_, dosName);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) ThrowErrno(errno, folder_);
+    if (S_ISDIR(st.st_mode)) throw RunError(kPathFileAccessError);
+    if (::unlink(path.c_str()) != 0) ThrowErrno(errno, folder_);
+    SyncFolder(folder_);
+  });
+}
+
+Dos::RenameResult Dos::RenameIfFree(std::string_view from, std::string_view to) {
+  auto src = CanonicalDosName(from);
+  auto dst = CanonicalDosName(to);
+  if (!src || !dst) throw RunError(kBadFileName);
+  auto srcName = FindNoCase(folder_, *src);
+  if (!srcName) {
+    struct stat st;
+    if (::stat(folder_.c_str(), &st) != 0) ThrowErrno(errno, folder_);
+    return RenameResult::SourceMissing;
+  }
+  auto existing = FindNoCase(folder_, *dst);
+  if (existing && *existing != *srcName) return RenameResult::TargetExists;
+  if (*srcName == *dst) return RenameResult::Done;
+  std::filesystem::path a = folder_ / *srcName, b = folder_ / *dst;
+  // No-replace at the moment of the rename, not only at the check above.
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno == EEXIST) return RenameResult::TargetExists;
+    if (errno != EINVAL && errno != ENOSYS) ThrowErrno(errno, folder_);
+    // A file system without no-replace renames: the check above stands.
+    if (::rename(a.c_str(), b.c_str()) != 0) ThrowErrno(errno, folder_);
+  }
+  SyncFolder(folder_);
+  return RenameResult::Done;
+}
+
+void Dos::Rename(std::string_view from, std::string_view to) {
+  Retrying([&] {
+    switch (RenameIfFree(from, to)) {
+      case RenameResult::Done: return;
+      case RenameResult::SourceMissing: throw RunError(kFileNotFound);
+      case RenameResult::TargetExists: throw RunError(kFileAlreadyExists);
+    }
+  });
+}
+
+std::optional<std::vector<uint8_t>> Dos::ReadWhole(std::string_view dosName) const {
+  return Retrying([&]() -> std::optional<std::vector<uint8_t>> {
+    std::filesystem::path path = ResolveIn(folder_, dosName);
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) {
+      if (errno == ENOENT && DosErrorFromErrno(errno, folder_) == kFileNotFound)
+        return std::nullopt;
+      ThrowErrno(errno, folder_);
+    }
+    struct stat st;
+    if (::fstat(fd.Get(), &st) != 0) ThrowErrno(errno, folder_);
+    if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError);
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[64 * 1024];
+    for (;;) {
+      ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ThrowErrno(errno, folder_);
+      }
+      if (n == 0) break;
+      bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return bytes;
+  });
+}
+
+// --- start-up recovery ---------------------------------------------------
+
+void Dos::FinishCutReplacements(
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& pairs) {
+  for (const auto& [target, candidates] : pairs) {
+    if (Exists(target)) continue;
+    for (const auto& candidate : candidates) {
+      if (!Exists(candidate)) continue;
+      Rename(candidate, target);
+      break;
+    }
+  }
+}
+
+}  // namespace dos

@@ -1,0 +1,167 @@
+#include "dos/sort.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace dos {
+namespace {
+
+constexpr size_t kOutChunk = 1 << 20;
+// More runs than this and a merge no longer beats sorting.
+constexpr size_t kMaxRuns = 256;
+
+bool LineLess(std::string_view a, std::string_view b) {
+  size_t m = std::min(a.size(), b.size());
+  if (m > 0) {
+    int c = std::memcmp(a.data(), b.data(), m);
+    if (c != 0) return c < 0;
+  }
+  return a.size() < b.size();
+}
+
+// Walks the lines of text[pos, end).
+struct LineCursor {
+  const char* data;
+  size_t pos, end;
+
+  bool Done() const { return pos >= end; }
+  std::string_view Next() {
+    const char* start = data + pos;
+    const void* nl = std::memchr(start, '\n', end - pos);
+    size_t len = nl ? static_cast<const char*>(nl) - start : end - pos;
+    pos += nl ? len + 1 : len;
+    if (len > 0 && start[len - 1] == '\r') --len;
+    return {start, len};
+  }
+};
+
+class Output {
+ public:
+  explicit Output(const std::function<void(std::string_view)>& out) : out_(out) {
+    buffer_.reserve(kOutChunk + 64);
+  }
+  void Line(std::string_view line) {
+    if (buffer_.size() + line.size() + 2 > kOutChunk) Flush();
+    if (line.size() + 2 > kOutChunk) {
+      out_(line);
+      out_("\r\n");
+      return;
+    }
+    buffer_.append(line);
+    buffer_.append("\r\n");
+  }
+  void Flush() {
+    if (!buffer_.empty()) out_(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  const std::function<void(std::string_view)>& out_;
+  std::string buffer_;
+};
+
+// Start offsets of the ascending runs, or empty when there are too many.
+std::vector<size_t> FindRuns(std::string_view text) {
+  std::vector<size_t> runs{0};
+  LineCursor c{text.data(), 0, text.size()};
+  std::string_view prev;
+  bool first = true;
+  while (!c.Done()) {
+    size_t start = c.pos;
+    std::string_view line = c.Next();
+    if (!first && LineLess(line, prev)) {
+      runs.push_back(start);
+      if (runs.size() > kMaxRuns) return {};
+    }
+    prev = line;
+    first = false;
+  }
+  return runs;
+}
+
+void MergeRuns(std::string_view text, const std::vector<size_t>& runs, Output& out) {
+  struct Head {
+    std::string_view line;
+    LineCursor cursor;
+  };
+  std::vector<Head> heap;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    size_t end = i + 1 < runs.size() ? runs[i + 1] : text.size();
+    LineCursor c{text.data(), runs[i], end};
+    if (!c.Done()) {
+      std::string_view line = c.Next();
+      heap.push_back({line, c});
+    }
+  }
+  auto greater = [](const Head& a, const Head& b) { return LineLess(b.line, a.line); };
+  std::make_heap(heap.begin(), heap.end(), greater);
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), greater);
+    Head& h = heap.back();
+    out.Line(h.line);
+    if (h.cursor.Done()) {
+      heap.pop_back();
+    } else {
+      h.line = h.cursor.Next();
+      std::push_heap(heap.begin(), heap.end(), greater);
+    }
+  }
+}
+
+// The first eight bytes, big-endian, zero-padded: most comparisons end here
+// without touching the text.
+uint64_t Prefix(std::string_view s) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i)
+    key = (key << 8) | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
+  return key;
+}
+
+// Off is the offset type: 32 bits keep a record at 16 bytes for every file
+// a catalogue reaches.
+template <class Off>
+void SortAll(std::string_view text, Output& out) {
+  struct Record {
+    uint64_t key;
+    Off off, len;
+  };
+  std::vector<Record> records;
+  records.reserve(text.size() / 24 + 16);
+  LineCursor c{text.data(), 0, text.size()};
+  while (!c.Done()) {
+    std::string_view line = c.Next();
+    records.push_back({Prefix(line), static_cast<Off>(line.data() - text.data()),
+                       static_cast<Off>(line.size())});
+  }
+  const char* base = text.data();
+  std::sort(records.begin(), records.end(), [base](const Record& a, const Record& b) {
+    if (a.key != b.key) return a.key < b.key;
+    size_t m = std::min(a.len, b.len);
+    if (m > 8) {
+      int r = std::memcmp(base + a.off + 8, base + b.off + 8, m - 8);
+      if (r != 0) return r < 0;
+    }
+    return a.len < b.len;
+  });
+  for (const Record& r : records) out.Line(text.substr(r.off, r.len));
+}
+
+}  // namespace
+
+void SortLines(std::string_view text, const std::function<void(std::string_view)>& out) {
+  Output output(out);
+  std::vector<size_t> runs = FindRuns(text);
+  if (!runs.empty()) {
+    MergeRuns(text, runs, output);
+  } else if (text.size() <= UINT32_MAX) {
+    SortAll<uint32_t>(text, output);
+  } else {
+    SortAll<uint64_t>(text, output);
+  }
+  output.Flush();
+}
+
+}  // namespace dos

@@ -1,0 +1,149 @@
+#include "dos/sysio.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "dos/dos.h"
+
+namespace dos {
+
+int DosErrorFromErrno(int err, const std::filesystem::path& folder) {
+  switch (err) {
+    case ENOENT: {
+      struct stat st;
+      if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
+      return kFileNotFound;
+    }
+    case ENOTDIR:
+      return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EBUSY:
+    case EEXIST:
+      return kPathFileAccessError;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kDiskFull;
+    case ENAMETOOLONG:
+      return kBadFileName;
+    case ENOMEDIUM:
+      return kDiskNotReady;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyFiles;
+    default:
+      return kDeviceIOError;
+  }
+}
+
+void ThrowErrno(int err, const std::filesystem::path& folder) {
+  throw RunError(DosErrorFromErrno(err, folder));
+}
+
+Fd& Fd::operator=(Fd&& o) noexcept {
+  if (this != &o) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = o.Release();
+  }
+  return *this;
+}
+
+Fd::~Fd() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& folder) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, folder);
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void SyncFd(int fd, const std::filesystem::path& folder) {
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) ThrowErrno(errno, folder);
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir) ThrowErrno(errno, folder);
+  SyncFd(dir.Get(), folder);
+}
+
+namespace {
+constexpr size_t kBufferSize = 1 << 20;
+}
+
+Replacement::Replacement(std::filesystem::path folder, std::filesystem::path target)
+    : folder_(std::move(folder)), target_(std::move(target)) {
+  // O_EXCL on a name of our own: a leftover of a crashed run is never reused.
+  for (unsigned counter = 0;; ) {
+    temp_ = folder_ / (".pictdex-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(counter++) + ".tmp");
+    int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      fd_ = Fd(fd);
+      break;
+    }
+    if (errno != EEXIST) ThrowErrno(errno, folder_);
+  }
+  // A replaced file keeps its permissions.
+  struct stat st;
+  if (::stat(target_.c_str(), &st) == 0) ::fchmod(fd_.Get(), st.st_mode & 07777);
+  buffer_.reserve(kBufferSize);
+}
+
+Replacement::~Replacement() {
+  if (!committed_) {
+    fd_ = Fd();
+    ::unlink(temp_.c_str());
+  }
+}
+
+void Replacement::Flush() {
+  WriteAll(fd_.Get(), buffer_, folder_);
+  buffer_.clear();
+}
+
+void Replacement::Write(std::string_view bytes) {
+  if (buffer_.size() + bytes.size() > kBufferSize) {
+    Flush();
+    if (bytes.size() > kBufferSize) return WriteAll(fd_.Get(), bytes, folder_);
+  }
+  buffer_.append(bytes);
+}
+
+void Replacement::CopyFrom(int fd) {
+  Flush();
+  std::string chunk(kBufferSize, '\0');
+  for (;;) {
+    ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, folder_);
+    }
+    if (n == 0) break;
+    WriteAll(fd_.Get(), std::string_view(chunk.data(), static_cast<size_t>(n)), folder_);
+  }
+}
+
+void Replacement::Commit() {
+  Flush();
+  SyncFd(fd_.Get(), folder_);
+  if (::close(fd_.Release()) != 0) ThrowErrno(errno, folder_);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) ThrowErrno(errno, folder_);
+  committed_ = true;
+  SyncFolder(folder_);
+}
+
+}  // namespace dos

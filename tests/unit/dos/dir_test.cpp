@@ -1,0 +1,258 @@
+#include "dos/dir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dos/drives.h"
+#include "dos_fixture.h"
+
+namespace dos_test {
+namespace {
+
+// Lines as the catalogue reads them: split at CR LF, leading blanks off.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find("\r\n", pos);
+    EXPECT_NE(end, std::string::npos) << "a line without CR LF";
+    if (end == std::string::npos) break;
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  return lines;
+}
+
+std::string NoLeadingBlanks(const std::string& s) {
+  size_t b = s.find_first_not_of(' ');
+  return b == std::string::npos ? "" : s.substr(b);
+}
+
+std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_isdst = -1;
+  return std::mktime(&tm);
+}
+
+TEST(DirFormatTest, TheWholeListingLayout) {
+  dos::Listing l;
+  l.letter = 'A';
+  l.label = "HOLIDAY";
+  l.serial = 0x1A2B3C4D;
+  l.directory = "A:\\";
+  l.entries = {{"SUNSET.GIF", 345678, LocalTime(1998, 7, 5, 12, 0)},
+               {"README", 7, LocalTime(2003, 12, 31, 0, 5)}};
+  l.bytesFree = 1213952;
+  EXPECT_EQ(dos::FormatListing(l),
+            "\r\n"
+            " Volume in drive A is HOLIDAY\r\n"
+            " Volume Serial Number is 1A2B-3C4D\r\n"
+            " Directory of A:\\\r\n"
+            "\r\n"
+            "SUNSET   GIF    345678 07-05-98  12:00p\r\n"
+            "README               7 12-31-03  12:05a\r\n"
+            "        2 file(s)         345685 bytes\r\n"
+            "                        1213952 bytes free\r\n");
+}
+
+struct SizeCase {
+  uint64_t size;
+  const char* kValue;  // characters 17-19 of the entry line
+};
+
+class DirSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(DirSizeTest, SizeEndsAtColumnTwentyTwo) {
+  dos::Listing l;
+  l.label = "X";
+  l.entries = {{"SUNSET.GIF", GetParam().size, 0}};
+  auto lines = Lines(dos::FormatListing(l));
+  ASSERT_EQ(lines.size(), 8u);
+  const std::string& entry = lines[5];
+  std::string digits = std::to_string(GetParam().size);
+  EXPECT_EQ(entry.substr(22 - digits.size(), digits.size()), digits) << entry;
+  EXPECT_EQ(entry[22], ' ');
+  EXPECT_EQ(entry.substr(16, 3), GetParam().kValue) << entry;
+  EXPECT_EQ(entry.find(','), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DirSizeTest,
+                         ::testing::Values(SizeCase{0, "   "}, SizeCase{999, "   "},
+                                           SizeCase{1000, "  1"}, SizeCase{999999, "999"},
+                                           SizeCase{1234567, "234"}, SizeCase{9999999999, "999"}));
+
+TEST(DirFormatTest, LineBreaksInTextCannotAddLines) {
+  dos::Listing l;
+  l.label = "A\r\nB";
+  l.directory = "/tmp/x\ny";
+  EXPECT_EQ(Lines(dos::FormatListing(l)).size(), 7u);
+}
+
+struct LabelCase {
+  const char* raw;
+  const char* label;
+};
+
+class LabelTest : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(LabelTest, AsDosShowsIt) { EXPECT_EQ(dos::LabelText(GetParam().raw), GetParam().label); }
+
+INSTANTIATE_TEST_SUITE_P(Labels, LabelTest,
+                         ::testing::Values(LabelCase{"holiday", "HOLIDAY"},
+                                           LabelCase{"My Disk", "MY DISK"},
+                                           LabelCase{"a.b,c\"d*e", "A_B_C_D_E"},
+                                           LabelCase{"summer-holiday-2024", "SUMMER-HOLI"},
+                                           LabelCase{"caf\xc3\xa9 bar", "CAF_ BAR"},
+                                           LabelCase{"", "NO_NAME"}, LabelCase{"   ", "NO_NAME"}));
+
+TEST(LabelTest, UdevEscapesAreUndone) {
+  EXPECT_EQ(dos::UnescapeUdev("MY\\x20DISK"), "MY DISK");
+  EXPECT_EQ(dos::UnescapeUdev("A\\x2fB\\x"), "A/B\\x");
+  EXPECT_EQ(dos::UnescapeUdev("PLAIN"), "PLAIN");
+}
+
+TEST(MediaTest, RemovableMediaAreTheAutomountedOnesNewestFirst) {
+  const char* mountinfo =
+      "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+      "40 22 8:17 / /media/ann/CAMERA rw - vfat /dev/sdb1 rw\n"
+      "41 22 8:33 / /home/ann/data rw - ext4 /dev/sdc1 rw\n"
+      "42 22 8:49 / /run/media/ann/MY\\040DISK rw - vfat /dev/sdd1 rw\n"
+      "43 22 8:65 / /media/OTHER rw - vfat /dev/sde1 rw\n"
+      "44 22 8:81 / /media/bob/THEIRS rw - vfat /dev/sdf1 rw\n";
+  auto mounts = dos::MountPoints(mountinfo);
+  ASSERT_EQ(mounts.size(), 6u);
+  EXPECT_EQ(mounts[3], "/run/media/ann/MY DISK");
+  EXPECT_EQ(dos::RemovableMedia(mounts, "ann"),
+            (std::vector<std::filesystem::path>{"/media/OTHER", "/run/media/ann/MY DISK",
+                                                "/media/ann/CAMERA"}));
+}
+
+// DIR through the command interpreter on real folders.
+class DirCommandTest : public DosTest {
+ protected:
+  DirCommandTest() {
+    folder.Write("disks/Holiday/sunset.gif", std::string(345678, 'x'));
+    folder.Write("disks/Holiday/MOON.GIF", std::string(1000, 'x'));
+    folder.Write("disks/Holiday/Long Name Photo.Gif", "x");
+    folder.Write("disks/Holiday/notes.txt", "x");
+    folder.Write("disks/Holiday/.hidden.gif", "x");
+    folder.Write("disks/Holiday/Pics/deep.gif", "x");
+    std::filesystem::create_directory(folder.Path() / "disks/Holiday/folder.gif");
+    ::symlink("/nonexistent", (folder.Path() / "disks/Holiday/broken.gif").c_str());
+    dos.SetMediaFinder([this] { return media; });
+  }
+  std::vector<std::string> Listing(const std::string& line) {
+    dos.RunCommand(line);
+    return Lines(folder.Read("TEMPDIR"));
+  }
+  // The entry lines' names and extensions (characters 1-12).
+  std::vector<std::string> Entries(const std::vector<std::string>& lines) {
+    std::vector<std::string> names;
+    for (size_t i = 5; i + 2 < lines.size(); ++i) names.push_back(lines[i].substr(0, 12));
+    return names;
+  }
+  std::vector<std::filesystem::path> media;
+};
+
+TEST_F(DirCommandTest, ListsTheMatchingRegularFilesInNameOrder) {
+  auto lines = Listing("DIR disks/Holiday/*.GIF > TempDir");
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(NoLeadingBlanks(lines[1]).substr(21), "HOLIDAY");
+  EXPECT_EQ(Entries(lines), (std::vector<std::string>{"LONGNAME GIF", "MOON     GIF", "SUNSET   GIF"}));
+  EXPECT_EQ(NoLeadingBlanks(lines[lines.size() - 2]).substr(0, 9), "3 file(s)");
+  EXPECT_TRUE(errors.empty());
+}
+
+struct PlaceCase {
+  const char* what;
+  const char* line;
+  char letter;
+  std::vector<std::string> entries;
+};
+
+class DirPlaceTest : public DirCommandTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(DirPlaceTest, FindsThePlace) {
+  media = {folder.Path() / "disks/Holiday", folder.Path() / "disks"};
+  auto lines = Listing(GetParam().line);
+  ASSERT_GE(lines.size(), 5u) << GetParam().what;
+  EXPECT_EQ(NoLeadingBlanks(lines[1]).substr(0, 21),
+            std::string("Volume in drive ") + GetParam().letter + " is ")
+      << GetParam().what;
+  EXPECT_EQ(Entries(lines), GetParam().entries) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, DirPlaceTest,
+    ::testing::Values(
+        PlaceCase{"pattern in lower case", "dir disks/Holiday/*.gif > tempdir", 'C',
+                  {"LONGNAME GIF", "MOON     GIF", "SUNSET   GIF"}},
+        PlaceCase{"a narrower pattern", "DIR disks/Holiday/S*.GIF > TempDir", 'C', {"SUNSET   GIF"}},
+        PlaceCase{"no pattern means all", "DIR disks/Holiday/ > TempDir", 'C',
+                  {"LONGNAME GIF", "MOON     GIF", "NOTES    TXT", "SUNSET   GIF"}},
+        PlaceCase{"the floppy letter", "DIR A:*.GIF > TempDir", 'A',
+                  {"LONGNAME GIF", "MOON     GIF", "SUNSET   GIF"}},
+        PlaceCase{"the second floppy letter, lower case", "DIR b:m*.* > TempDir", 'B',
+                  {"MOON     GIF"}},
+        PlaceCase{"a DOS path on the floppy in any case", "DIR A:\\pics\\*.GIF > TempDir", 'A',
+                  {"DEEP     GIF"}},
+        PlaceCase{"the catalogue folder", "DIR *.* > TempDir", 'C', {}}));
+
+// The absolute path depends on the test's folder.
+TEST_F(DirCommandTest, AnAbsolutePathWithBlanks) {
+  folder.Write("my disk/MOON.GIF", "x");
+  auto lines = Listing("DIR " + (folder.Path() / "my disk").string() + "/*.GIF > TempDir");
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(NoLeadingBlanks(lines[1]), "Volume in drive C is MY DISK");
+  EXPECT_EQ(Entries(lines), std::vector<std::string>{"MOON     GIF"});
+}
+
+TEST_F(DirCommandTest, TheCatalogueFolderListingShowsGifCat) {
+  folder.Write("gif.cat", "\"x\"\r\n");
+  dos.RunCommand("DIR > TEMP.DIR");
+  auto lines = Lines(folder.Read("TEMP.DIR"));
+  EXPECT_EQ(Entries(lines), std::vector<std::string>{"GIF      CAT"});
+}
+
+TEST_F(DirCommandTest, AnotherDirReplacesTheOldListing) {
+  Listing("DIR disks/Holiday/*.GIF > TempDir");
+  auto lines = Listing("DIR disks/Holiday/M*.GIF > tempdir");
+  EXPECT_EQ(Entries(lines), std::vector<std::string>{"MOON     GIF"});
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"TEMPDIR", "disks"}));
+}
+
+class DirNotReadyTest : public DirCommandTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DirNotReadyTest, GivesAListingShorterThanItsHeader) {
+  auto lines = Listing(GetParam());
+  EXPECT_LT(lines.size(), 5u) << GetParam();
+  EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, DirNotReadyTest,
+                         ::testing::Values("DIR missing/*.GIF > TempDir",
+                                           "DIR A:*.GIF > TempDir",  // no medium
+                                           "DIR C:*.GIF > TempDir", "DIR Z:\\*.GIF > TempDir",
+                                           "DIR disks/Holiday/sunset.gif/*.GIF > TempDir",
+                                           "DIR disks/Holiday/*.GIF;X > TempDir",
+                                           "DIR disks/Holiday/A.B.C > TempDir"));
+
+TEST_F(DirCommandTest, TheFloppyCannotClimbAboveTheMedium) {
+  media = {folder.Path() / "disks/Holiday/Pics"};
+  EXPECT_LT(Listing("DIR A:\\..\\*.GIF > TempDir").size(), 5u);
+  EXPECT_LT(Listing("DIR A:\\NOPE\\*.GIF > TempDir").size(), 5u);
+  EXPECT_EQ(Entries(Listing("DIR A:\\.\\*.GIF > TempDir")), std::vector<std::string>{"DEEP     GIF"});
+}
+
+}  // namespace
+}  // namespace dos_test

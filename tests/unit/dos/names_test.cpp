@@ -1,0 +1,117 @@
+#include "dos/names.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CanonicalCase {
+  const char* name;
+  std::optional<std::string> canonical;
+};
+
+class CanonicalNameTest : public ::testing::TestWithParam<CanonicalCase> {};
+
+TEST_P(CanonicalNameTest, ValidNamesComeBackInUpperCaseOthersAreRefused) {
+  EXPECT_EQ(dos::CanonicalDosName(GetParam().name), GetParam().canonical);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CanonicalNameTest,
+    ::testing::Values(CanonicalCase{"tempdir", "TEMPDIR"}, CanonicalCase{"Gif.Cat", "GIF.CAT"},
+                      CanonicalCase{"TEMPDATA", "TEMPDATA"}, CanonicalCase{"A", "A"},
+                      CanonicalCase{"FOO.", "FOO"}, CanonicalCase{"~$X-1_!.{}", "~$X-1_!.{}"},
+                      CanonicalCase{"TEMPDATAX", std::nullopt},   // nine in the base
+                      CanonicalCase{"GIF.CATS", std::nullopt},    // four in the extension
+                      CanonicalCase{"", std::nullopt}, CanonicalCase{".CAT", std::nullopt},
+                      CanonicalCase{"A.B.C", std::nullopt}, CanonicalCase{"..", std::nullopt},
+                      CanonicalCase{"../GIF.CAT", std::nullopt},
+                      CanonicalCase{"SUB/GIF.CAT", std::nullopt},
+                      CanonicalCase{"C:GIF.CAT", std::nullopt},
+                      CanonicalCase{"\\GIF.CAT", std::nullopt},
+                      CanonicalCase{"GIF CAT", std::nullopt}, CanonicalCase{"*.CAT", std::nullopt},
+                      CanonicalCase{"GIF?.CAT", std::nullopt},
+                      CanonicalCase{"A\"B", std::nullopt}, CanonicalCase{"A,B", std::nullopt},
+                      CanonicalCase{"A|B", std::nullopt}, CanonicalCase{"A\nB", std::nullopt},
+                      CanonicalCase{"nul", std::nullopt}, CanonicalCase{"PRN.TXT", std::nullopt},
+                      CanonicalCase{"lpt1", std::nullopt}, CanonicalCase{"LPT", "LPT"}));
+
+struct ShortCase {
+  std::vector<std::string> longNames;
+  std::vector<std::string> shortNames;
+};
+
+class ShortNamesTest : public ::testing::TestWithParam<ShortCase> {};
+
+TEST_P(ShortNamesTest, MadeAsLongNameFileSystemsMakeThem) {
+  EXPECT_EQ(dos::ShortNames(GetParam().longNames), GetParam().shortNames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ShortNamesTest,
+    ::testing::Values(
+        ShortCase{{"sunset.gif", "README"}, {"SUNSET.GIF", "README"}},
+        ShortCase{{"Holiday Sunset.gif"}, {"HOLIDAYS.GIF"}},
+        ShortCase{{"a\"b,c d.gif"}, {"A_B_CD.GIF"}},
+        ShortCase{{"a+b;c=d[1].jpeg"}, {"A_B_C_D_.JPE"}},
+        ShortCase{{"my.photo.v2.gif"}, {"MYPHOTOV.GIF"}},
+        ShortCase{{"caf\xc3\xa9.gif"}, {"CAF_.GIF"}},
+        ShortCase{{"...x.gif"}, {"X.GIF"}},
+        ShortCase{{" .gif"}, {"_.GIF"}},
+        // Shortening makes them alike: numbered in name order.
+        ShortCase{{"Holiday Sunset 2.gif", "Holiday Sunset 1.gif"},
+                  {"HOLIDA~2.GIF", "HOLIDA~1.GIF"}},
+        // A name that is already 8.3 keeps it; the shortened one moves.
+        ShortCase{{"Sunset Long.gif", "SUNSETLO.GIF"}, {"SUNSET~1.GIF", "SUNSETLO.GIF"}},
+        // Linux may hold two names that differ only in case.
+        ShortCase{{"sunset.gif", "SUNSET.GIF"}, {"SUNSET~1.GIF", "SUNSET.GIF"}},
+        // A tail never takes a name that a file has already.
+        ShortCase{{"HOLIDA~1.GIF", "holiday photo 1.gif", "holiday photo 2.gif"},
+                  {"HOLIDA~1.GIF", "HOLIDA~2.GIF", "HOLIDA~3.GIF"}},
+        ShortCase{{"abcdefghij1.gif", "abcdefghij2.gif", "abcdefghij3.gif", "abcdefghij4.gif",
+                   "abcdefghij5.gif", "abcdefghij6.gif", "abcdefghij7.gif", "abcdefghij8.gif",
+                   "abcdefghij9.gif", "abcdefghijA.gif"},
+                  {"ABCDEF~1.GIF", "ABCDEF~2.GIF", "ABCDEF~3.GIF", "ABCDEF~4.GIF",
+                   "ABCDEF~5.GIF", "ABCDEF~6.GIF", "ABCDEF~7.GIF", "ABCDEF~8.GIF",
+                   "ABCDEF~9.GIF", "ABCDE~10.GIF"}}));
+
+struct MatchCase {
+  const char* pattern;
+  const char* name;
+  bool matches;
+};
+
+class WildcardTest : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(WildcardTest, MatchesOnTheEightThreeNameInAnyCase) {
+  EXPECT_EQ(dos::MatchesPattern(GetParam().pattern, GetParam().name), GetParam().matches)
+      << GetParam().pattern << " against " << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, WildcardTest,
+    ::testing::Values(MatchCase{"*.GIF", "SUNSET.GIF", true}, MatchCase{"*.gif", "SUNSET.GIF", true},
+                      MatchCase{"*.GIF", "SUNSET.JPG", false}, MatchCase{"*.GIF", "SUNSET", false},
+                      MatchCase{"*", "SUNSET.GIF", true}, MatchCase{"*", "README", true},
+                      MatchCase{"*.*", "README", true}, MatchCase{"*.*", "A.B", true},
+                      MatchCase{"", "A.B", true}, MatchCase{"*.", "README", true},
+                      MatchCase{"*.", "A.B", false}, MatchCase{"SUN*.GIF", "SUNSET.GIF", true},
+                      MatchCase{"SUN*.GIF", "MOON.GIF", false},
+                      MatchCase{"*SET.GIF", "MOON.GIF", true},  // DOS ignores what follows '*'
+                      MatchCase{"S?NSET.G?F", "SUNSET.GIF", true},
+                      MatchCase{"SUNSE?.GIF", "SUNSE.GIF", true},  // '?' matches nothing at the end
+                      MatchCase{"S?N.GIF", "SN.GIF", false},
+                      MatchCase{"SUNSET", "SUNSET.GIF", true},  // no dot: any extension
+                      MatchCase{"*.G*", "A.GIF", true}, MatchCase{"*.G*", "A.JPG", false},
+                      MatchCase{"HOLIDA~1.*", "HOLIDA~1.GIF", true}));
+
+TEST(PatternTest, PatternsWithForbiddenCharactersAreRefused) {
+  for (const char* bad : {"A.B.C", "*.GIF;X", "a b.gif", "$(x)|y.*", "x\">y"})
+    EXPECT_FALSE(dos::IsValidPattern(bad)) << bad;
+  for (const char* good : {"*.GIF", "*", "", "S?N*.g*", "*."}) EXPECT_TRUE(dos::IsValidPattern(good)) << good;
+}
+
+}  // namespace
