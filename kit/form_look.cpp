@@ -1,0 +1,106 @@
+// Field drawing. A caption keeps its trailing blanks out; a button wider than
+// its text centres it; the hot-key letter stands out in yellow (white on a
+// yellow button) because the field record has no colour of its own for it.
+#include "kit/form_look.h"
+
+#include <algorithm>
+
+namespace kit {
+namespace {
+
+constexpr uint8_t kBarLeft = 222, kBarRight = 221;
+
+std::string Caption(const resources::FieldRecord& f) {
+  std::string caption = f.caption;
+  while (!caption.empty() && (caption.back() == ' ' || caption.back() == '\0')) caption.pop_back();
+  return caption;
+}
+
+uint8_t HotColour(uint8_t attr) {
+  const uint8_t yellow = 14;
+  return static_cast<uint8_t>((attr & 0xF0) | ((attr & 0x0F) == yellow ? 15 : yellow));
+}
+
+uint8_t Colour(const resources::FieldRecord& f, bool focused) {
+  // State 1 marks a button as chosen: it keeps the focus colour.
+  const bool lit = focused || (IsButton(f.kind) && f.state == 1);
+  return static_cast<uint8_t>((lit ? f.focusAttr : f.attr) & 0xFF);
+}
+
+std::vector<Cell> Line(const std::string& text, int width, uint8_t attr) {
+  const int length = static_cast<int>(text.size());
+  const int columns = std::max(width, length);
+  std::vector<Cell> line(static_cast<size_t>(columns), Cell{' ', attr});
+  const int start = (columns - length) / 2;
+  for (int i = 0; i < length; ++i) line[static_cast<size_t>(start + i)].ch = static_cast<uint8_t>(text[i]);
+  return line;
+}
+
+// Colours the first occurrence of the hot key inside the caption part of a line.
+void MarkHotKey(std::vector<Cell>& line, const resources::FieldRecord& f, size_t from, size_t length) {
+  if (f.hotKey == 0) return;
+  for (size_t i = from; i < from + length && i < line.size(); ++i) {
+    if (SameLetter(f.hotKey, line[i].ch)) {
+      line[i].attr = HotColour(line[i].attr);
+      return;
+    }
+  }
+}
+
+std::string ButtonText(const resources::FieldRecord& f, const std::string& caption) {
+  if (f.kind == kFieldBarButton)
+    return std::string(1, static_cast<char>(kBarLeft)) + " " + caption + " " + static_cast<char>(kBarRight);
+  return "< " + caption + " >";
+}
+
+}  // namespace
+
+bool IsButton(int kind) { return kind == kFieldButton || kind == kFieldBoxButton || kind == kFieldBarButton; }
+
+bool FieldDrawn(int kind) { return kind == kFieldEntry || IsButton(kind); }
+
+bool SameLetter(int hotKey, int key) {
+  auto lower = [](int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+  return lower(hotKey & 0xFF) == lower(key);
+}
+
+std::vector<std::vector<Cell>> FieldCells(const resources::FieldRecord& f, const FieldLook& look) {
+  const uint8_t attr = Colour(f, look.focused);
+  if (f.kind == kFieldEntry) {
+    const int width = std::max<int>(f.width, 0);
+    std::vector<Cell> line(static_cast<size_t>(width), Cell{' ', attr});
+    for (int i = 0; i < width; ++i) {
+      const size_t at = static_cast<size_t>(look.scroll + i);
+      if (at < look.value.size() && look.value[at] != '\0') line[static_cast<size_t>(i)].ch = static_cast<uint8_t>(look.value[at]);
+    }
+    return {line};
+  }
+  if (!IsButton(f.kind)) return {};
+  const std::string caption = Caption(f);
+  if (f.kind != kFieldBoxButton) {
+    const std::string text = ButtonText(f, caption);
+    std::vector<Cell> line = Line(text, f.width, attr);
+    const size_t start = (line.size() - text.size()) / 2 + 2;
+    MarkHotKey(line, f, start, caption.size());
+    return {line};
+  }
+  // A box three rows high around the caption.
+  std::vector<Cell> middle = Line(caption, std::max<int>(f.width - 2, 0), attr);
+  MarkHotKey(middle, f, (middle.size() - caption.size()) / 2, caption.size());
+  middle.insert(middle.begin(), Cell{179, attr});
+  middle.push_back(Cell{179, attr});
+  std::vector<Cell> top(middle.size(), Cell{196, attr}), bottom(middle.size(), Cell{196, attr});
+  top.front().ch = 218;
+  top.back().ch = 191;
+  bottom.front().ch = 192;
+  bottom.back().ch = 217;
+  return {top, middle, bottom};
+}
+
+FieldSize SizeOf(const resources::FieldRecord& f) {
+  const auto rows = FieldCells(f, FieldLook{});
+  if (rows.empty()) return {};
+  return {static_cast<int>(rows.size()), static_cast<int>(rows.front().size())};
+}
+
+}  // namespace kit
