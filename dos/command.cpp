@@ -1,5 +1,6 @@
 // The command interpreter: the few command lines the program issues, carried
 // out here. Nothing is ever handed to a shell; drive and path text is data.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,9 +59,16 @@ std::string Trimmed(std::string_view s) {
   return std::string(s.substr(b, e - b + 1));
 }
 
-// The whole of a file, or nullopt when it is missing.
-std::optional<std::string> ReadFile(const std::filesystem::path& path,
-                                    const std::filesystem::path& folder) {
+// The whole of a file, or nullopt when it is missing. Not zero-filled
+// first: the sort reads catalogues of tens of megabytes.
+struct WholeFile {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+  std::string_view View() const { return {bytes.get(), size}; }
+};
+
+std::optional<WholeFile> ReadFile(const std::filesystem::path& path,
+                                  const std::filesystem::path& folder) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd) {
     if (errno == ENOENT) return std::nullopt;
@@ -69,20 +77,21 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path,
   struct stat st;
   if (::fstat(fd.Get(), &st) != 0) ThrowErrno(errno, folder);
   if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError);
-  std::string text(static_cast<size_t>(st.st_size), '\0');
-  size_t got = 0;
-  for (;;) {
-    if (got == text.size()) text.resize(got + 64 * 1024);  // grown meanwhile
-    ssize_t n = ::read(fd.Get(), text.data() + got, text.size() - got);
+  // One byte more than its size, so that reaching the end needs no growing;
+  // a file that grows meanwhile is read as far as its size was.
+  size_t capacity = static_cast<size_t>(st.st_size) + 1;
+  WholeFile file{std::make_unique_for_overwrite<char[]>(capacity), 0};
+  while (file.size < capacity) {
+    ssize_t n = ::read(fd.Get(), file.bytes.get() + file.size, capacity - file.size);
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowErrno(errno, folder);
     }
     if (n == 0) break;
-    got += static_cast<size_t>(n);
+    file.size += static_cast<size_t>(n);
   }
-  text.resize(got);
-  return text;
+  file.size = std::min(file.size, capacity - 1);
+  return file;
 }
 
 }  // namespace
@@ -112,7 +121,7 @@ void Dos::RunCommand(std::string_view commandLine) {
 
 void Dos::RunSort(std::string_view input, std::string_view output, bool append) {
   Retrying([&] {
-    std::optional<std::string> text;
+    std::optional<WholeFile> text;
     if (auto in = FindNoCase(folder_, *CanonicalDosName(input))) text = ReadFile(folder_ / *in, folder_);
     // DOS does not run SORT without its input; a silent nothing would let
     // the steps after it delete what the sort was to replace.
@@ -124,7 +133,7 @@ void Dos::RunSort(std::string_view input, std::string_view output, bool append) 
       if (old) out.CopyFrom(old.Get());
       else if (errno != ENOENT) ThrowErrno(errno, folder_);
     }
-    SortLines(*text, [&](std::string_view bytes) { out.Write(bytes); });
+    SortLines(text->View(), [&](std::string_view bytes) { out.Write(bytes); });
     text.reset();
     out.Commit();
   });

@@ -26,6 +26,7 @@ bool LineLess(std::string_view a, std::string_view b) {
 struct LineCursor {
   const char* data;
   size_t pos, end;
+  bool crlf = false;  // the last line ended in CR LF, as it goes out
 
   bool Done() const { return pos >= end; }
   std::string_view Next() {
@@ -33,7 +34,11 @@ struct LineCursor {
     const void* nl = std::memchr(start, '\n', end - pos);
     size_t len = nl ? static_cast<const char*>(nl) - start : end - pos;
     pos += nl ? len + 1 : len;
-    if (len > 0 && start[len - 1] == '\r') --len;
+    crlf = false;
+    if (len > 0 && start[len - 1] == '\r') {
+      --len;
+      crlf = nl != nullptr;
+    }
     return {start, len};
   }
 };
@@ -42,6 +47,12 @@ class Output {
  public:
   explicit Output(const std::function<void(std::string_view)>& out) : out_(out) {
     buffer_.reserve(kOutChunk + 64);
+  }
+  // Bytes already in the output form.
+  void Raw(std::string_view bytes) {
+    if (buffer_.size() + bytes.size() > kOutChunk) Flush();
+    if (bytes.size() > kOutChunk / 2) return out_(bytes);
+    buffer_.append(bytes);
   }
   void Line(std::string_view line) {
     if (buffer_.size() + line.size() + 2 > kOutChunk) Flush();
@@ -82,6 +93,9 @@ std::vector<size_t> FindRuns(std::string_view text) {
   return runs;
 }
 
+// Merges the runs. A run gives all its lines up to the smallest head of the
+// others in one go, and lines that already end in CR LF are copied as one
+// span: a sorted catalogue with new lines after it is mostly copied.
 void MergeRuns(std::string_view text, const std::vector<size_t>& runs, Output& out) {
   struct Head {
     std::string_view line;
@@ -100,12 +114,32 @@ void MergeRuns(std::string_view text, const std::vector<size_t>& runs, Output& o
   std::make_heap(heap.begin(), heap.end(), greater);
   while (!heap.empty()) {
     std::pop_heap(heap.begin(), heap.end(), greater);
-    Head& h = heap.back();
-    out.Line(h.line);
-    if (h.cursor.Done()) {
-      heap.pop_back();
-    } else {
+    Head h = heap.back();
+    heap.pop_back();
+    const std::string_view* bound = heap.empty() ? nullptr : &heap.front().line;
+    const char* spanStart = nullptr;
+    const char* spanEnd = nullptr;
+    bool exhausted = false;
+    for (;;) {
+      const bool clean = h.cursor.crlf;
+      if (clean) {
+        if (!spanStart) spanStart = h.line.data();
+        spanEnd = h.line.data() + h.line.size() + 2;
+      } else {
+        if (spanStart) out.Raw({spanStart, static_cast<size_t>(spanEnd - spanStart)});
+        spanStart = nullptr;
+        out.Line(h.line);
+      }
+      if (h.cursor.Done()) {
+        exhausted = true;
+        break;
+      }
       h.line = h.cursor.Next();
+      if (bound && LineLess(*bound, h.line)) break;
+    }
+    if (spanStart) out.Raw({spanStart, static_cast<size_t>(spanEnd - spanStart)});
+    if (!exhausted) {
+      heap.push_back(h);
       std::push_heap(heap.begin(), heap.end(), greater);
     }
   }

@@ -116,10 +116,9 @@ void Replacement::Flush() {
 }
 
 void Replacement::Write(std::string_view bytes) {
-  if (buffer_.size() + bytes.size() > kBufferSize) {
-    Flush();
-    if (bytes.size() > kBufferSize) return WriteAll(fd_.Get(), bytes, folder_);
-  }
+  if (buffer_.size() + bytes.size() > kBufferSize) Flush();
+  // Large pieces go straight out rather than through a second copy.
+  if (bytes.size() >= kBufferSize / 2) return WriteAll(fd_.Get(), bytes, folder_);
   buffer_.append(bytes);
 }
 

@@ -46,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"a CR inside a line is kept", "b\rx\r\na\r\n", "a\r\nb\rx\r\n"},
         SortCase{"empty lines are lines", "b\r\n\r\na\r\n", "\r\na\r\nb\r\n"},
         SortCase{"duplicates are kept", "x\r\nx\r\nw\r\n", "w\r\nx\r\nx\r\n"},
+        SortCase{"two runs with mixed line ends", "a\r\nc\nd\r\nb\r\ne", "a\r\nb\r\nc\r\nd\r\ne\r\n"},
+        SortCase{"the last line ending in a bare CR", "b\r\na\r", "a\r\nb\r\n"},
         SortCase{"sorted catalogue then sorted new lines",
                  "\"AB  1k  V1\"\r\n\"CD  2k  V1\"\r\n\"AA  3k  V2\"\r\n\"CE  4k  V2\"\r\n",
                  "\"AA  3k  V2\"\r\n\"AB  1k  V1\"\r\n\"CD  2k  V1\"\r\n\"CE  4k  V2\"\r\n"}));
