@@ -25,6 +25,7 @@ void LoadAll(const fs::path& res, Project& p) {
   p.forms = LoadFormFile(res / "forms.toml");
   for (const fs::path& file : TomlFilesIn(res / "screens")) {
     ScreenSource s = LoadScreen(file);
+    p.faults.insert(p.faults.end(), s.faults.begin(), s.faults.end());
     const int n = s.number;
     if (!p.screens.emplace(n, std::move(s)).second) Fail({file.string(), 1}, "topic " + std::to_string(n) + " given twice");
   }

@@ -101,16 +101,17 @@ ScreenSource LoadScreen(const std::filesystem::path& tomlPath) {
   s.artFile = art.string();
   const auto artLines = ReadLines(art, s.where);
   if (static_cast<int>(artLines.size()) > rows) {
-    Fail({s.artFile, rows + 1}, "the art has " + std::to_string(artLines.size()) + " lines, the window " +
-                                   std::to_string(rows) + " rows inside");
+    s.faults.push_back({{s.artFile, rows + 1}, "the art has " + std::to_string(artLines.size()) +
+                                                   " lines, the window " + std::to_string(rows) + " rows inside"});
   }
-  for (size_t r = 0; r < artLines.size(); ++r) {
+  for (size_t r = 0; r < artLines.size() && static_cast<int>(r) < rows; ++r) {
     const Origin at{s.artFile, static_cast<int>(r) + 1};
-    const Cp437Text line = Utf8ToCp437(artLines[r]);
+    Cp437Text line = Utf8ToCp437(artLines[r]);
     if (!line.ok) Fail(at, "character " + std::to_string(line.badColumn) + " " + line.problem);
     if (static_cast<int>(line.bytes.size()) > columns) {
-      Fail(at, "the line is " + std::to_string(line.bytes.size()) + " characters long, the window " +
-                   std::to_string(columns) + " columns inside");
+      s.faults.push_back({at, "the line is " + std::to_string(line.bytes.size()) + " characters long, the window " +
+                                  std::to_string(columns) + " columns inside"});
+      line.bytes.resize(columns);
     }
     std::copy(line.bytes.begin(), line.bytes.end(), s.topic.chars.begin() + static_cast<long>(r) * columns);
   }
@@ -120,12 +121,14 @@ ScreenSource LoadScreen(const std::filesystem::path& tomlPath) {
   const std::string mapFile = map.string();
   const auto mapLines = ReadLines(map, s.where);
   if (static_cast<int>(mapLines.size()) > rows) {
-    Fail({mapFile, rows + 1}, "the colour map has more lines than the window has rows inside");
+    s.faults.push_back({{mapFile, rows + 1}, "the colour map has more lines than the window has rows inside"});
   }
-  for (size_t r = 0; r < mapLines.size(); ++r) {
+  for (size_t r = 0; r < mapLines.size() && static_cast<int>(r) < rows; ++r) {
     const Origin at{mapFile, static_cast<int>(r) + 1};
-    if (static_cast<int>(mapLines[r].size()) > columns) Fail(at, "the line is longer than the window is wide inside");
-    for (size_t c = 0; c < mapLines[r].size(); ++c) {
+    if (static_cast<int>(mapLines[r].size()) > columns) {
+      s.faults.push_back({at, "the line is longer than the window is wide inside"});
+    }
+    for (size_t c = 0; c < mapLines[r].size() && static_cast<int>(c) < columns; ++c) {
       const auto it = legend.find(mapLines[r][c]);
       if (it == legend.end()) {
         Fail(at, "column " + std::to_string(c + 1) + ": colour letter \"" + std::string(1, mapLines[r][c]) +

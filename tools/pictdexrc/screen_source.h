@@ -13,6 +13,7 @@ struct ScreenSource {
   resources::Topic topic;       // header, title and contents (rows x columns cells)
   Origin where;                 // the .toml
   std::string artFile;          // the .txt, for faults about its cells
+  Faults faults;                // art that does not fit is cut and reported here
 };
 
 ScreenSource LoadScreen(const std::filesystem::path& tomlPath);
