@@ -55,55 +55,55 @@ TEST_F(Compiled, MainMenuGivesTheSixCodesWithSeparatorsBetween) {
   EXPECT_TRUE(resources::ReadMenuSettings(api_, 1).value);
 }
 
-struct FieldSpec {
+struct FieldWanted {
   int form, field;
   bool entry;              // text entry field, else a button
   int width;               // entry fields
   int offset, size;        // -1: the program does not care
 };
 
-std::ostream& operator<<(std::ostream& out, const FieldSpec& s) {
-  return out << "form " << s.form << " field " << s.field;
+std::ostream& operator<<(std::ostream& out, const FieldWanted& w) {
+  return out << "form " << w.form << " field " << w.field;
 }
 
-class FormFields : public Compiled, public ::testing::WithParamInterface<FieldSpec> {};
+class FormFields : public Compiled, public ::testing::WithParamInterface<FieldWanted> {};
 
 TEST_P(FormFields, KeepTheLayoutTheProgramUses) {
-  const FieldSpec& spec = GetParam();
-  const auto form = resources::ReadForm(api_, spec.form);
+  const FieldWanted& want = GetParam();
+  const auto form = resources::ReadForm(api_, want.form);
   ASSERT_TRUE(form.value);
-  ASSERT_GE(static_cast<int>(form.value->fields.size()), spec.field);
-  const resources::FieldRecord& f = form.value->fields[spec.field - 1];
-  EXPECT_EQ(f.fieldNumber, spec.field);
+  ASSERT_GE(static_cast<int>(form.value->fields.size()), want.field);
+  const resources::FieldRecord& f = form.value->fields[want.field - 1];
+  EXPECT_EQ(f.fieldNumber, want.field);
   EXPECT_GE(f.state, 0) << "shown";
-  if (spec.entry) {
+  if (want.entry) {
     EXPECT_EQ(f.kind, 1);
     EXPECT_TRUE(f.valueType == 1 || f.valueType == 3 || f.valueType == 5) << f.valueType;
-    EXPECT_EQ(f.width, spec.width);
+    EXPECT_EQ(f.width, want.width);
   } else {
     EXPECT_TRUE(f.kind == 2 || f.kind == 8 || f.kind == 10) << f.kind;
     EXPECT_EQ(f.valueType, 6);
   }
-  if (spec.offset >= 0) {
-    EXPECT_EQ(f.offset, spec.offset);
+  if (want.offset >= 0) {
+    EXPECT_EQ(f.offset, want.offset);
   }
-  if (spec.size >= 0) {
-    EXPECT_EQ(f.size, spec.size);
+  if (want.size >= 0) {
+    EXPECT_EQ(f.size, want.size);
   }
   EXPECT_TRUE(HelpTopicExists(f.helpTopic)) << "help " << f.helpTopic;
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, FormFields,
-                         ::testing::Values(FieldSpec{1, 1, false, 0, 0, 2}, FieldSpec{1, 2, false, 0, 0, 2},
-                                           FieldSpec{1, 3, false, 0, 0, 2}, FieldSpec{2, 1, true, 22, 0, 22},
-                                           FieldSpec{3, 1, false, 0, 0, 2}, FieldSpec{3, 2, false, 0, 0, 2},
-                                           FieldSpec{3, 3, false, 0, 0, 2}, FieldSpec{4, 4, false, 0, -1, -1},
-                                           FieldSpec{5, 1, true, 12, 0, 12}, FieldSpec{5, 2, false, 0, 12, 2},
-                                           FieldSpec{5, 3, false, 0, 12, 2}, FieldSpec{5, 4, false, 0, 12, 2},
-                                           FieldSpec{6, 1, true, 30, 0, 30}, FieldSpec{6, 2, true, 11, 30, 11},
-                                           FieldSpec{6, 3, true, 11, 41, 11}, FieldSpec{6, 4, true, 11, 52, 11},
-                                           FieldSpec{6, 5, false, 0, 63, 2}, FieldSpec{6, 12, false, 0, 65, 2},
-                                           FieldSpec{6, 13, false, 0, 65, 2}));
+                         ::testing::Values(FieldWanted{1, 1, false, 0, 0, 2}, FieldWanted{1, 2, false, 0, 0, 2},
+                                           FieldWanted{1, 3, false, 0, 0, 2}, FieldWanted{2, 1, true, 22, 0, 22},
+                                           FieldWanted{3, 1, false, 0, 0, 2}, FieldWanted{3, 2, false, 0, 0, 2},
+                                           FieldWanted{3, 3, false, 0, 0, 2}, FieldWanted{4, 4, false, 0, -1, -1},
+                                           FieldWanted{5, 1, true, 12, 0, 12}, FieldWanted{5, 2, false, 0, 12, 2},
+                                           FieldWanted{5, 3, false, 0, 12, 2}, FieldWanted{5, 4, false, 0, 12, 2},
+                                           FieldWanted{6, 1, true, 30, 0, 30}, FieldWanted{6, 2, true, 11, 30, 11},
+                                           FieldWanted{6, 3, true, 11, 41, 11}, FieldWanted{6, 4, true, 11, 52, 11},
+                                           FieldWanted{6, 5, false, 0, 63, 2}, FieldWanted{6, 12, false, 0, 65, 2},
+                                           FieldWanted{6, 13, false, 0, 65, 2}));
 
 // The form records the program hands over: every value lies inside them.
 TEST_F(Compiled, FormValuesStayInsideTheRecordsTheProgramGives) {
@@ -118,26 +118,26 @@ TEST_F(Compiled, FormValuesStayInsideTheRecordsTheProgramGives) {
   }
 }
 
-struct ScreenSpec {
+struct ScreenWanted {
   int topic, minRows, minColumns;
   int form;
 };
 
-class Screens : public Compiled, public ::testing::WithParamInterface<ScreenSpec> {};
+class Screens : public Compiled, public ::testing::WithParamInterface<ScreenWanted> {};
 
 TEST_P(Screens, AreLargeEnoughAndHoldTheirForm) {
-  const ScreenSpec& spec = GetParam();
-  const resources::Topic t = Topic(spec.topic);
+  const ScreenWanted& want = GetParam();
+  const resources::Topic t = Topic(want.topic);
   const auto& h = t.header;
   EXPECT_FALSE(h.IsHelpWindow());
-  EXPECT_GE(h.rows - 2, spec.minRows);
-  EXPECT_GE(h.columns - 2, spec.minColumns);
+  EXPECT_GE(h.rows - 2, want.minRows);
+  EXPECT_GE(h.columns - 2, want.minColumns);
   // The contents are the inside of the window, and the window fits above row 25.
   EXPECT_EQ(t.contentRows, h.rows - 2);
   EXPECT_EQ(t.contentColumns, h.columns - 2);
   EXPECT_LE(h.row + h.rows - 1, 24);
   EXPECT_LE(h.column + h.columns - 1, 80);
-  const auto form = resources::ReadForm(api_, spec.form);
+  const auto form = resources::ReadForm(api_, want.form);
   ASSERT_TRUE(form.value);
   for (const auto& f : form.value->fields) {
     if (f.state < 0) continue;
@@ -147,9 +147,9 @@ TEST_P(Screens, AreLargeEnoughAndHoldTheirForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Help, Screens,
-                         ::testing::Values(ScreenSpec{2, 18, 72, 1}, ScreenSpec{4, 1, 22, 2}, ScreenSpec{6, 17, 61, 3},
-                                           ScreenSpec{8, 3, 25, 4}, ScreenSpec{10, 15, 73, 5},
-                                           ScreenSpec{12, 8, 12, 6}));
+                         ::testing::Values(ScreenWanted{2, 18, 72, 1}, ScreenWanted{4, 1, 22, 2}, ScreenWanted{6, 17, 61, 3},
+                                           ScreenWanted{8, 3, 25, 4}, ScreenWanted{10, 15, 73, 5},
+                                           ScreenWanted{12, 8, 12, 6}));
 
 TEST_F(Compiled, HelpTopicsAreHelpWindowsWithTheFooter) {
   for (int t : {0, 21, 23, 25, 27, 29, 31}) {
