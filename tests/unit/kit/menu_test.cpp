@@ -210,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MenuSeparators,
                                          SeparatorCase{0, 196, 196, 196, kSeparator},
                                          SeparatorCase{10, 196, 196, 196, kSeparator},
                                          SeparatorCase{12, 205, 205, 205, kSeparator},
-                                         SeparatorCase{1042, 42, 42, 42, kNormal}));
+                                         SeparatorCase{1042, 42, 42, 42, kNormal}),
+                         [](const auto& info) { return "Style" + std::to_string(info.param.frameStyle); });
 
 TEST(Menu, ShadeAndBlankLines) {
   Menu m;
