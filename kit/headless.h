@@ -55,6 +55,7 @@ class HeadlessBackend : public Backend {
   FakeClock& clock_;
   std::deque<Step> script_;
   int emptyReads_ = 0;
+  int emptyPolls_ = 0;
 };
 
 }  // namespace kit

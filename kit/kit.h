@@ -90,8 +90,18 @@ struct PopupState {
   int hotKeyMode = 0;
 };
 
+// A window's form once shown: where its focus and entry cursor are, so the
+// form picks up where it was when a window above it closes.
+struct FormWindowState {
+  bool shown = false;
+  int focus = 0;     // field number
+  int cursor = 0;    // entry field: cursor cell within its value
+  int scroll = 0;    // entry field: first value cell shown
+};
+
 struct FormRuntime {
   std::map<int, std::span<uint8_t>> records;  // window -> its form record
+  std::map<int, FormWindowState> windows;     // window -> its shown form
   std::map<int, int> fieldCount;              // window -> F
   int focus = 0;                              // field number in the current window
   int cursor = 0;                             // entry field: cursor column within it
@@ -99,13 +109,21 @@ struct FormRuntime {
   bool enterEndsEntry = false;
   bool shown = false;
   int lastButton = 0;
+  int cursorWindow = 0;                       // the window whose entry field has the cursor
 };
 
 struct HelpRuntime {
   int previousWindow = 0;
 };
 
+struct DialogButton;   // one button of KitDialog (kit/dialog.cpp)
+
 class Kit {
+  // The menu, form and help parts work on the kit's state from their own files.
+  friend struct MenuEngine;
+  friend struct FormEngine;
+  friend struct HelpEngine;
+
  public:
   Kit(Backend& backend, Clock& clock);
 
@@ -132,6 +150,10 @@ class Kit {
   void ClearScreen();
   void SetCursorShape(int startLine, int endLine);
   void Refresh();                                 // present video memory now
+  // The text cursor, in screen positions (entry fields, the focused button).
+  void SetCursor(int row, int column, bool visible = true);
+  void HideCursor() { cursor_.visible = false; }
+  const CursorState& Cursor() const { return cursor_; }
 
   // ---- windows ----------------------------------------------------------
   int KitFirstFreeWindow() const;
@@ -162,6 +184,11 @@ class Kit {
   // gives the last button's field number, KitEvent(14) the last menu code.
   int KitEvent(int code);
   int LastKey() const { return lastKey_; }
+  // The input behind the last event (a mouse release comes back as kEvNone),
+  // and the window whose close box or area was clicked last.
+  const Input& LastInput() const { return lastInput_; }
+  int ClickedWindow() const { return clickedWindow_; }
+  int IdleMilliseconds() const;                   // the idle interval, 0: none
   // Reads the keyboard without waiting: 0 when no key is pressed.
   int PollKey();
   // Waits for a key (the listing prompts); mouse input is passed over.
@@ -219,6 +246,16 @@ class Kit {
   void DrawWindow(int window);            // frame, title, contents, shadow into video
   void HideWindow(int window);            // put back what it covers
   void Present();
+  // Window internals: the screen rectangle a window and its shadow cover,
+  // taking the windows above one off and putting them back.
+  void SaveUnder(int window);
+  void RestoreUnder(int window);
+  std::vector<int> LiftAbove(int window);
+  void PutBack(const std::vector<int>& windows);
+  void DrawInterior(int window, int contentRow, int contentColumn, int count);
+  int WindowUnder(int row, int column) const;     // topmost shown window there, 0: none
+  int CoreInput(const Input& in);                 // keys and clicks nobody else took
+  int RunDialog(int window, const std::vector<DialogButton>& buttons);
 
   Backend& backend_;
   Clock& clock_;
@@ -239,6 +276,8 @@ class Kit {
   int lastMenuCode_ = 0;
   int helpTopic_ = 0;
   bool mouseOn_ = false;
+  Input lastInput_;
+  int clickedWindow_ = 0;
   std::array<int, 3> options_{};
 
   // Menus, forms and help.

@@ -1,0 +1,42 @@
+// Attribute bytes as terminal colours, and typed characters as code page 437.
+#include "kit/term/palette.h"
+
+#include "kit/video.h"
+
+namespace kit::term {
+
+int CgaToAnsi(int cga) {
+  return (cga & 0x08) | ((cga & 0x01) << 2) | (cga & 0x02) | ((cga & 0x04) >> 2);
+}
+
+TermColour MapAttribute(uint8_t attr, int colours) {
+  TermColour out;
+  const int foreground = CgaToAnsi(attr & 0x0F);
+  out.background = CgaToAnsi((attr >> 4) & 0x07);
+  out.blink = (attr & 0x80) != 0;
+  if (colours >= 16) {
+    out.foreground = foreground;
+  } else {
+    out.foreground = foreground & 0x07;
+    out.bold = (foreground & 0x08) != 0;
+  }
+  return out;
+}
+
+int PairNumber(int foreground, int background, int foregrounds) {
+  const int index = background * foregrounds + foreground;
+  constexpr int kDefault = 7;   // light grey (ANSI 7) on black
+  if (index == kDefault) return 0;
+  if (index == 0) return kDefault;
+  return index;
+}
+
+int UnicodeToCp437(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
+  for (int code = 128; code < 256; ++code) {
+    if (Cp437ToUnicode(static_cast<uint8_t>(code)) == c) return code;
+  }
+  return -1;
+}
+
+}  // namespace kit::term

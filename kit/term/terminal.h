@@ -1,0 +1,45 @@
+#pragma once
+// The kit on a real terminal through ncurses: video memory drawn with the
+// code page 437 glyphs and the CGA colours, keys and mouse read as the kit's
+// input. Only this folder knows the terminal.
+#include <array>
+
+#include "kit/backend.h"
+
+struct screen;   // ncurses' SCREEN
+
+namespace kit::term {
+
+class TerminalBackend : public Backend {
+ public:
+  // Takes over the terminal; throws std::runtime_error when there is none.
+  TerminalBackend();
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  void Present(const VideoMemory& video, const CursorState& cursor) override;
+  Input Read(int timeoutMs) override;
+  void Beep() override;
+  void Shutdown() override;
+
+ private:
+  void Paint(bool everything);
+  void ShowTooSmall(int rows, int columns);
+  void DrawCell(int row, int column, Cell cell);
+  int MapKeyCode(int code) const;
+  Input MapMouse();
+
+  screen* screen_ = nullptr;
+  bool active_ = false;
+  int foregrounds_ = 0;           // 16 or 8 colour pairs per background; 0: no colour
+  std::array<Cell, kScreenRows * kScreenColumns> latest_{};
+  std::array<Cell, kScreenRows * kScreenColumns> drawn_{};
+  bool drawnValid_ = false;       // false: the terminal shows something else
+  bool tooSmall_ = false;
+  CursorState cursor_;
+  int cursorShown_ = -1;          // what curs_set was last given
+  int ctrlHome_ = -1, ctrlEnd_ = -1, ctrlPgUp_ = -1, ctrlPgDn_ = -1;
+};
+
+}  // namespace kit::term

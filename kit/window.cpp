@@ -1,0 +1,307 @@
+// Windows on video memory. A shown window keeps what it (and its shadow)
+// covers and puts exactly that back when it goes; a window that is not on top
+// is taken off by lifting the windows above it first and showing them again.
+#include <algorithm>
+
+#include "kit/frame.h"
+#include "kit/kit.h"
+
+namespace kit {
+
+namespace {
+
+constexpr int kMaxSide = 255;          // header bytes hold a window's size
+constexpr int kMaxContentCells = 65536;
+
+bool Valid(int window) { return window >= 1 && window <= kMaxWindows; }
+
+int InteriorRows(const Window& w) { return std::max(w.rows - 2, 0); }
+int InteriorColumns(const Window& w) { return std::max(w.columns - 2, 0); }
+
+// Keeps the view inside the contents.
+void ClampView(Window& w) {
+  w.viewRow = std::clamp(w.viewRow, 0, std::max(w.contentRows - InteriorRows(w), 0));
+  w.viewColumn = std::clamp(w.viewColumn, 0, std::max(w.contentColumns - InteriorColumns(w), 0));
+}
+
+bool Inside(const Window& w, int row, int column) {
+  return row >= w.row && row < w.row + w.rows && column >= w.column && column < w.column + w.columns;
+}
+
+}  // namespace
+
+int Kit::KitFirstFreeWindow() const {
+  for (int w = 1; w <= kMaxWindows; ++w) {
+    if (!windows_[w].open) return w;
+  }
+  return 0;
+}
+
+void Kit::KitOpenWindow(int window, int rows, int columns, int attr, int frameStyle,
+                        int shadowPosition, int option, int flags) {
+  if (!Valid(window)) return;
+  if (windows_[window].open) KitCloseWindow(window);
+  Window& w = windows_[window];
+  w = Window{};
+  w.open = true;
+  w.rows = std::clamp(rows, 2, kMaxSide);
+  w.columns = std::clamp(columns, 2, kMaxSide);
+  w.attr = attr & 0xFF;
+  w.frameStyle = frameStyle;
+  w.shadowPosition = shadowPosition;
+  w.option = option;
+  w.flags = flags;
+  w.contentRows = InteriorRows(w);
+  w.contentColumns = InteriorColumns(w);
+  w.contents.assign(static_cast<size_t>(w.contentRows * w.contentColumns),
+                    Cell{' ', static_cast<uint8_t>(w.attr)});
+  current_ = window;
+}
+
+void Kit::KitShowWindow(int window, int row, int column, int rows, int columns) {
+  if (!Valid(window) || !windows_[window].open) return;
+  if (windows_[window].shown) HideWindow(window);
+  Window& w = windows_[window];
+  if (rows > 0) w.rows = std::clamp(rows, 2, kMaxSide);
+  if (columns > 0) w.columns = std::clamp(columns, 2, kMaxSide);
+  w.row = row >= 1 ? row : std::max((kScreenRows - w.rows) / 2 + 1, 1);
+  w.column = column >= 1 ? column : std::max((kScreenColumns - w.columns) / 2 + 1, 1);
+  ClampView(w);
+  SaveUnder(window);
+  stack_.push_back(window);
+  w.shown = true;
+  DrawWindow(window);
+}
+
+int Kit::KitOpenShowWindow(int row, int column, int rows, int columns, int attr, int frameStyle,
+                           int shadowPosition, int option) {
+  const int window = KitFirstFreeWindow();
+  if (window == 0) return 0;
+  KitOpenWindow(window, rows, columns, attr, frameStyle, shadowPosition, option, 0);
+  KitShowWindow(window, row, column, rows, columns);
+  return window;
+}
+
+void Kit::KitCloseWindow(int window) {
+  if (!Valid(window) || !windows_[window].open) return;
+  if (windows_[window].shown) HideWindow(window);
+  FormsWindowClosed(window);
+  if (popup_.menu != 0 && popup_.window == window) popup_ = PopupState{};
+  windows_[window] = Window{};
+  if (current_ == window) current_ = TopWindow();
+}
+
+void Kit::KitCloseTopWindow() {
+  if (const int top = TopWindow(); top != 0) KitCloseWindow(top);
+}
+
+void Kit::SetWindowTitle(int window, int position, std::string_view title) {
+  if (!Valid(window) || !windows_[window].open) return;
+  Window& w = windows_[window];
+  w.title = std::string(title.substr(0, 20));
+  w.titlePosition = position;
+  RedrawWindow(window);
+}
+
+void Kit::SetWindowContents(int window, int rows, int columns, std::vector<Cell> cells) {
+  if (!Valid(window) || !windows_[window].open) return;
+  Window& w = windows_[window];
+  w.contentColumns = std::clamp(columns, 0, kMaxSide);
+  w.contentRows = std::max(rows, 0);
+  if (w.contentColumns > 0) w.contentRows = std::min(w.contentRows, kMaxContentCells / w.contentColumns);
+  if (w.contentColumns == 0) w.contentRows = 0;
+  cells.resize(static_cast<size_t>(w.contentRows * w.contentColumns),
+               Cell{' ', static_cast<uint8_t>(w.attr)});
+  w.contents = std::move(cells);
+  ClampView(w);
+  RedrawWindow(window);
+}
+
+void Kit::ScrollView(int window, int viewRow, int viewColumn) {
+  if (!Valid(window) || !windows_[window].open) return;
+  Window& w = windows_[window];
+  w.viewRow = viewRow;
+  w.viewColumn = viewColumn;
+  ClampView(w);
+  RedrawWindow(window);
+}
+
+void Kit::KitWindowPrint(int row, int column, int attr, std::string_view text) {
+  const int window = current_;
+  if (!Valid(window) || !windows_[window].open) return;
+  Window& w = windows_[window];
+  const int r = row - 1;
+  if (r < 0 || r >= w.contentRows) return;
+  const int first = std::max(column - 1, 0);
+  int last = first - 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int c = column - 1 + static_cast<int>(i);
+    if (c < 0) continue;
+    if (c >= w.contentColumns) break;
+    w.contents[static_cast<size_t>(r * w.contentColumns + c)] =
+        Cell{static_cast<uint8_t>(text[i]), static_cast<uint8_t>(attr)};
+    last = c;
+  }
+  if (last < first || !w.shown) return;
+  if (TopWindow() == window) {
+    DrawInterior(window, r, first, last - first + 1);
+  } else {
+    RedrawWindow(window);
+  }
+}
+
+void Kit::KitWindowPrintCentred(int row, int attr, std::string_view text) {
+  if (!Valid(current_) || !windows_[current_].open) return;
+  const int width = windows_[current_].columns;
+  KitWindowPrint(row, width / 2 - static_cast<int>(text.size()) / 2, attr, text);
+}
+
+void Kit::KitWindowPrintPlain(int row, int column, std::string_view text) {
+  if (!Valid(current_) || !windows_[current_].open) return;
+  KitWindowPrint(row, column, windows_[current_].attr, text);
+}
+
+void Kit::SetCurrentWindow(int window) {
+  if (window == 0 || (Valid(window) && windows_[window].open)) current_ = window;
+}
+
+int Kit::TopWindow() const { return stack_.empty() ? 0 : stack_.back(); }
+
+void Kit::RedrawWindow(int window) {
+  if (!Valid(window) || !windows_[window].shown) return;
+  if (TopWindow() == window) {
+    DrawWindow(window);
+    return;
+  }
+  // What the windows above saved of this one is stale once it changes: take
+  // them off, draw it, and let them save it afresh.
+  const std::vector<int> above = LiftAbove(window);
+  DrawWindow(window);
+  PutBack(above);
+}
+
+void Kit::HideWindow(int window) {
+  const auto at = std::find(stack_.begin(), stack_.end(), window);
+  if (at == stack_.end()) return;
+  const std::vector<int> above = LiftAbove(window);
+  RestoreUnder(window);
+  stack_.pop_back();
+  windows_[window].shown = false;
+  PutBack(above);
+}
+
+std::vector<int> Kit::LiftAbove(int window) {
+  const auto at = std::find(stack_.begin(), stack_.end(), window);
+  if (at == stack_.end()) return {};
+  std::vector<int> above(at + 1, stack_.end());
+  for (auto it = above.rbegin(); it != above.rend(); ++it) RestoreUnder(*it);
+  stack_.erase(at + 1, stack_.end());
+  return above;
+}
+
+void Kit::PutBack(const std::vector<int>& windows) {
+  for (int window : windows) {
+    SaveUnder(window);
+    stack_.push_back(window);
+    DrawWindow(window);
+  }
+}
+
+void Kit::SaveUnder(int window) {
+  Window& w = windows_[window];
+  const Offset shadow = ShadowOffset(w.shadowPosition);
+  int top = std::min(w.row, w.row + shadow.rows);
+  int left = std::min(w.column, w.column + shadow.columns);
+  int bottom = std::max(w.row, w.row + shadow.rows) + w.rows - 1;
+  int right = std::max(w.column, w.column + shadow.columns) + w.columns - 1;
+  top = std::max(top, 1);
+  left = std::max(left, 1);
+  bottom = std::min(bottom, kScreenRows);
+  right = std::min(right, kScreenColumns);
+  w.savedTop = top;
+  w.savedLeft = left;
+  w.savedRows = std::max(bottom - top + 1, 0);
+  w.savedColumns = std::max(right - left + 1, 0);
+  w.saved.clear();
+  w.saved.reserve(static_cast<size_t>(w.savedRows * w.savedColumns));
+  for (int r = 0; r < w.savedRows; ++r) {
+    for (int c = 0; c < w.savedColumns; ++c) w.saved.push_back(video_.At(top + r, left + c));
+  }
+}
+
+void Kit::RestoreUnder(int window) {
+  const Window& w = windows_[window];
+  size_t i = 0;
+  for (int r = 0; r < w.savedRows; ++r) {
+    for (int c = 0; c < w.savedColumns && i < w.saved.size(); ++c) {
+      video_.Put(w.savedTop + r, w.savedLeft + c, w.saved[i++]);
+    }
+  }
+}
+
+void Kit::DrawWindow(int window) {
+  const Window& w = windows_[window];
+  const auto attr = static_cast<uint8_t>(w.attr);
+  const FrameChars f = FrameFor(w.frameStyle);
+  const int bottom = w.row + w.rows - 1;
+  const int right = w.column + w.columns - 1;
+  for (int c = w.column; c <= right; ++c) {
+    const bool l = c == w.column, rt = c == right;
+    video_.Put(w.row, c, Cell{l ? f.topLeft : rt ? f.topRight : f.top, attr});
+    video_.Put(bottom, c, Cell{l ? f.bottomLeft : rt ? f.bottomRight : f.bottom, attr});
+  }
+  for (int r = w.row + 1; r < bottom; ++r) {
+    video_.Put(r, w.column, Cell{f.left, attr});
+    video_.Put(r, right, Cell{f.right, attr});
+  }
+  if (!w.title.empty()) {
+    const int length = static_cast<int>(w.title.size());
+    const int start = TitleColumn(w.titlePosition, w.column, w.columns, length);
+    const int line = TitleOnTop(w.titlePosition) ? w.row : bottom;
+    for (int i = 0; start > 0 && i < length; ++i) {
+      const int c = start + i;
+      if (c >= w.column && c <= right) video_.Put(line, c, Cell{static_cast<uint8_t>(w.title[i]), attr});
+    }
+  }
+  for (int r = 0; r < InteriorRows(w); ++r) DrawInterior(window, w.viewRow + r, w.viewColumn, InteriorColumns(w));
+
+  if (popup_.menu != 0 && popup_.window == window) DrawMenu();
+  DrawForm(window);
+
+  const Offset shadow = ShadowOffset(w.shadowPosition);
+  if (shadow.rows == 0 && shadow.columns == 0) return;
+  for (int r = w.row + shadow.rows; r <= bottom + shadow.rows; ++r) {
+    for (int c = w.column + shadow.columns; c <= right + shadow.columns; ++c) {
+      if (Inside(w, r, c)) continue;
+      Cell cell = video_.At(r, c);
+      if (shadowChar_ >= 0) cell.ch = static_cast<uint8_t>(shadowChar_);
+      cell.attr = static_cast<uint8_t>(shadowAttr_);
+      video_.Put(r, c, cell);
+    }
+  }
+}
+
+// Draws `count` content cells of one content row where the view shows them.
+void Kit::DrawInterior(int window, int contentRow, int contentColumn, int count) {
+  const Window& w = windows_[window];
+  const int screenRow = w.row + 1 + contentRow - w.viewRow;
+  if (contentRow < w.viewRow || contentRow >= w.viewRow + InteriorRows(w)) return;
+  for (int i = 0; i < count; ++i) {
+    const int c = contentColumn + i;
+    if (c < w.viewColumn || c >= w.viewColumn + InteriorColumns(w)) continue;
+    Cell cell{' ', static_cast<uint8_t>(w.attr)};
+    if (contentRow < w.contentRows && c < w.contentColumns) {
+      cell = w.contents[static_cast<size_t>(contentRow * w.contentColumns + c)];
+    }
+    video_.Put(screenRow, w.column + 1 + c - w.viewColumn, cell);
+  }
+}
+
+int Kit::WindowUnder(int row, int column) const {
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+    if (Inside(windows_[*it], row, column)) return *it;
+  }
+  return 0;
+}
+
+}  // namespace kit

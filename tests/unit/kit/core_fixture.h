@@ -1,0 +1,54 @@
+#pragma once
+// A kit on the headless backend, with a screen full of distinct cells so that
+// anything put back in the wrong place shows.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kit/headless.h"
+#include "kit/kit.h"
+
+namespace kit::testing {
+
+// Remembers the last screen presented: what the user saw while the kit waited.
+class CapturingBackend : public HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  void Present(const VideoMemory& video, const CursorState& cursor) override {
+    last = video;
+    HeadlessBackend::Present(video, cursor);
+  }
+  VideoMemory last;
+};
+
+inline std::vector<Cell> Cells(const VideoMemory& video) {
+  std::vector<Cell> cells;
+  for (int r = 1; r <= kScreenRows; ++r) {
+    for (int c = 1; c <= kScreenColumns; ++c) cells.push_back(video.At(r, c));
+  }
+  return cells;
+}
+
+class KitTest : public ::testing::Test {
+ protected:
+  KitTest() {
+    kit.KitStart();
+    kit.KitSetShadow(0x08, -1);
+    kit.KitMouseStart();
+  }
+
+  // Every cell different from its neighbours in character and colour.
+  void FillPattern() {
+    for (int r = 1; r <= kScreenRows; ++r) {
+      for (int c = 1; c <= kScreenColumns; ++c) {
+        kit.KitFillRect(r, c, 1, 1, (r * 3 + c) % 128, 'A' + (r * 7 + c) % 26);
+      }
+    }
+  }
+
+  FakeClock clock;
+  CapturingBackend backend{clock};
+  Kit kit{backend, clock};
+};
+
+}  // namespace kit::testing
