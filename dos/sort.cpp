@@ -50,7 +50,7 @@ class Output {
   }
   // Bytes already in the output form.
   void Raw(std::string_view bytes) {
-    if (buffer_.size() + bytes.size() > kOutChunk) Flush();
+    if (buffer_.size() + bytes.size() > kOutChunk || bytes.size() > kOutChunk / 2) Flush();
     if (bytes.size() > kOutChunk / 2) return out_(bytes);
     buffer_.append(bytes);
   }

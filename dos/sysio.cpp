@@ -116,8 +116,9 @@ void Replacement::Flush() {
 }
 
 void Replacement::Write(std::string_view bytes) {
-  if (buffer_.size() + bytes.size() > kBufferSize) Flush();
-  // Large pieces go straight out rather than through a second copy.
+  // Large pieces go straight out, after what is buffered, rather than
+  // through a second copy.
+  if (buffer_.size() + bytes.size() > kBufferSize || bytes.size() >= kBufferSize / 2) Flush();
   if (bytes.size() >= kBufferSize / 2) return WriteAll(fd_.Get(), bytes, folder_);
   buffer_.append(bytes);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,28 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"DIR appending", {}, "DIR >> TEMP.DIR", {}},
         CommandCase{"DIR into a bad name", {}, "DIR > A/B", {}},
         CommandCase{"DIRECTORY is not DIR", {}, "DIRX > TEMP.DIR", {}}));
+
+// Large enough to go through the write buffers many times over.
+TEST_F(DosTest, SortOfALargeCatalogueWithNewLinesAfterIt) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 120000; ++i) {
+    char line[40];
+    std::snprintf(line, sizeof line, "\"N%07d  %3dk  VOL%-8d\"\r\n", (i * 7919) % 120000, i % 1000,
+                  i % 50);
+    lines.push_back(line);
+  }
+  std::sort(lines.begin(), lines.end() - 200);
+  std::sort(lines.end() - 200, lines.end());
+  std::string in;
+  for (const auto& l : lines) in += l;
+  folder.Write("GIF.CAT", in);
+  dos.RunCommand("SORT < GIF.CAT > T.CAT");
+  std::sort(lines.begin(), lines.end());
+  std::string expected;
+  for (const auto& l : lines) expected += l;
+  EXPECT_TRUE(folder.Read("T.CAT") == expected);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"GIF.CAT", "T.CAT"}));
+}
 
 TEST_F(DosTest, SortWithoutItsInputIsFileNotFoundAndTouchesNothing) {
   folder.Write("T.CAT", "old\r\n");

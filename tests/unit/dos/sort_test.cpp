@@ -73,20 +73,47 @@ std::string Join(const std::vector<std::string>& lines) {
 }
 
 // Inputs made of a given number of sorted blocks: one, two (the catalogue
-// with new lines), many (more than a merge takes), and each line its own.
-class SortRunsTest : public ::testing::TestWithParam<size_t> {};
+// with new lines), many (more than a merge takes), and each line its own;
+// small, and larger than the output's pieces.
+struct Blocks {
+  size_t blocks, lines;
+};
+
+class SortRunsTest : public ::testing::TestWithParam<Blocks> {};
 
 TEST_P(SortRunsTest, AnyNumberOfSortedBlocksGivesTheSortedWhole) {
-  const size_t blocks = GetParam();
-  std::vector<std::string> lines = CatalogueLines(3000, static_cast<uint32_t>(blocks));
+  const auto [blocks, n] = GetParam();
+  std::vector<std::string> lines = CatalogueLines(n, static_cast<uint32_t>(blocks + n));
   size_t per = (lines.size() + blocks - 1) / blocks;
   for (size_t b = 0; b * per < lines.size(); ++b)
     std::sort(lines.begin() + b * per, lines.begin() + std::min(lines.size(), (b + 1) * per));
   std::string in = Join(lines);
   std::sort(lines.begin(), lines.end());
-  EXPECT_EQ(Sorted(in), Join(lines));
+  std::string expected = Join(lines);
+  std::string out = Sorted(in);
+  ASSERT_EQ(out.size(), expected.size());
+  EXPECT_TRUE(out == expected) << "first difference at byte "
+                               << std::mismatch(out.begin(), out.end(), expected.begin()).first - out.begin();
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, SortRunsTest, ::testing::Values(1, 2, 3, 255, 256, 257, 1000, 3000));
+INSTANTIATE_TEST_SUITE_P(Blocks, SortRunsTest,
+                         ::testing::Values(Blocks{1, 3000}, Blocks{2, 3000}, Blocks{3, 3000},
+                                           Blocks{255, 3000}, Blocks{256, 3000}, Blocks{257, 3000},
+                                           Blocks{1000, 3000}, Blocks{3000, 3000},
+                                           Blocks{1, 150000}, Blocks{2, 150000},
+                                           Blocks{150000, 150000}));
+
+// A few new lines far apart in a long sorted catalogue: the spans copied
+// between them are from half to four times the output's pieces.
+TEST(SortSpansTest, LongSortedSpansBetweenFewNewLines) {
+  std::vector<std::string> lines = CatalogueLines(120000, 7);
+  std::sort(lines.begin(), lines.end());
+  std::vector<std::string> added;
+  for (size_t at : {10, 30000, 60000, 90000, 119990}) added.push_back(lines[at] + "x");
+  std::string in = Join(lines) + Join(added);
+  lines.insert(lines.end(), added.begin(), added.end());
+  std::sort(lines.begin(), lines.end());
+  EXPECT_TRUE(Sorted(in) == Join(lines));
+}
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "dos/sysio.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dos_fixture.h"
+
+namespace dos_test {
+namespace {
+
+// Pieces of sizes around the buffer's (a megabyte) in every order: the file
+// holds them in the order written.
+class ReplacementTest : public ::testing::TestWithParam<std::vector<size_t>> {};
+
+TEST_P(ReplacementTest, WritesThePiecesInOrder) {
+  TempFolder folder;
+  folder.Write("GIF.CAT", "old");
+  std::string expected;
+  {
+    dos::Replacement out(folder.Path(), folder.Path() / "GIF.CAT");
+    char fill = 'a';
+    for (size_t size : GetParam()) {
+      std::string piece(size, fill++);
+      out.Write(piece);
+      expected += piece;
+    }
+    EXPECT_EQ(folder.Read("GIF.CAT"), "old");  // untouched until committed
+    out.Commit();
+  }
+  EXPECT_TRUE(folder.Read("GIF.CAT") == expected);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"GIF.CAT"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, ReplacementTest,
+                         ::testing::Values(std::vector<size_t>{},
+                                           std::vector<size_t>{100, 600000, 100},
+                                           std::vector<size_t>{600000, 600000, 10},
+                                           std::vector<size_t>{1, 3000000, 1, 1048576, 1},
+                                           std::vector<size_t>{524288, 524287, 524289}));
+
+TEST(ReplacementDropTest, WithoutCommitTheTargetStaysAndNoTemporaryIsLeft) {
+  TempFolder folder;
+  folder.Write("GIF.CAT", "old");
+  {
+    dos::Replacement out(folder.Path(), folder.Path() / "GIF.CAT");
+    out.Write(std::string(2000000, 'x'));
+  }
+  EXPECT_EQ(folder.Read("GIF.CAT"), "old");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"GIF.CAT"});
+}
+
+}  // namespace
+}  // namespace dos_test
