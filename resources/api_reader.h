@@ -1,7 +1,11 @@
 #pragma once
 // Reading PICTDEX.API: the directory and sections 1, 2, 3 and 5. Every count,
 // length and pointer is checked against the bytes: a damaged file loads
-// nothing and reports kLoadNotFound, never reading outside the buffer.
+// nothing and reports kLoadNotFound, never reading outside the buffer. Limits
+// of the kit's tables count as damage too: more than 64 sections, a menu of
+// more than 45 items or with a negative width, a form of more than 64 fields.
+// Resource number 0 reads a bare body from the first byte, negative ones are
+// not found.
 #include <span>
 #include <variant>
 
