@@ -351,13 +351,15 @@ void Kit::FormsWindowClosed(int window) {
     HideCursor();
     forms_.cursorWindow = 0;
   }
-  if (popup_.window == window) popup_ = PopupState{};
 }
 
 int Kit::FormInput(const Input& in) {
   const int window = current_;
   if (!FormEngine::Active(*this, window)) return kEvNone;
+  // The focus may belong to a form that was covered until now: F1 must
+  // find its topic.
   forms_.focus = forms_.windows[window].focus;
+  if (const int slot = FormEngine::SlotOf(*this, window, forms_.focus)) SetHelpTopic(fields_[slot].record.helpTopic);
   int event = kEvNone;
   if (in.type == Input::Type::Key) event = FormEngine::Key(*this, window, in.key);
   if (in.type == Input::Type::MouseDown && !in.right) event = FormEngine::Click(*this, window, in);

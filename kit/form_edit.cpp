@@ -26,7 +26,9 @@ bool IsTextValueType(int valueType) { return valueType >= 1 && valueType <= 5; }
 
 bool AcceptsChar(int valueType, unsigned char ch) {
   if (ch < 32 || ch == 127) return false;
-  if (valueType == 5) return (ch >= '0' && ch <= '9') || ch == '-' || ch == '.';
+  // A blank is an empty cell of any text, and it separates numbers such as
+  // the printer codes "27 15".
+  if (valueType == 5) return (ch >= '0' && ch <= '9') || ch == '-' || ch == '.' || ch == ' ';
   return IsTextValueType(valueType);
 }
 

@@ -7,7 +7,7 @@
 namespace kit {
 
 // Value types the entry fields edit as text (1 any, 2 word capitals, 3 upper,
-// 4 lower, 5 digits, "-" and "."). Numbers and masked texts are not edited.
+// 4 lower, 5 digits, "-", "." and blanks). Numbers and masked texts are not edited.
 bool IsTextValueType(int valueType);
 
 // Whether a typed character fits the value type.

@@ -183,6 +183,7 @@ void Kit::DrawMenu() {
 int Kit::MenuInput(const Input& in) {
   const resources::Menu* menu = MenuEngine::Shown(*this);
   if (!menu || TopWindow() != popup_.window) return kEvNone;
+  if (MenuEngine::Selectable(*menu, popup_.highlighted)) SetHelpTopic(menu->items[popup_.highlighted].helpTopic);
   int event = kEvNone;
   if (in.type == Input::Type::Key) event = MenuEngine::Key(*this, *menu, in.key);
   if (in.type == Input::Type::MouseDown) event = MenuEngine::Click(*this, *menu, in);

@@ -280,6 +280,7 @@ TEST(Form, LowerWindowsFormTakesInputAgainWhenTheUpperCloses) {
   b.backend.Keys("zz");
   b.Events();
   EXPECT_EQ(b.kit.FocusField(), 2);
+  EXPECT_EQ(b.kit.HelpTopic(), 52);
   EXPECT_EQ(b.Value(10, 5), "zz   ");
   EXPECT_EQ(b.Value(0, 10), std::string(10, ' '));
 }
