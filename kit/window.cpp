@@ -106,12 +106,23 @@ void Kit::SetWindowTitle(int window, int position, std::string_view title) {
 void Kit::SetWindowContents(int window, int rows, int columns, std::vector<Cell> cells) {
   if (!Valid(window) || !windows_[window].open) return;
   Window& w = windows_[window];
-  w.contentColumns = std::clamp(columns, 0, kMaxSide);
-  w.contentRows = std::max(rows, 0);
-  if (w.contentColumns > 0) w.contentRows = std::min(w.contentRows, kMaxContentCells / w.contentColumns);
-  if (w.contentColumns == 0) w.contentRows = 0;
-  cells.resize(static_cast<size_t>(w.contentRows * w.contentColumns),
-               Cell{' ', static_cast<uint8_t>(w.attr)});
+  const int given = std::max(columns, 0);
+  w.contentColumns = std::min(given, kMaxSide);
+  w.contentRows = w.contentColumns == 0 ? 0 : std::clamp(rows, 0, kMaxContentCells / w.contentColumns);
+  const Cell blank{' ', static_cast<uint8_t>(w.attr)};
+  if (w.contentColumns != given) {
+    // Rows wider than a window can be keep their first columns.
+    std::vector<Cell> cut;
+    cut.reserve(static_cast<size_t>(w.contentRows * w.contentColumns));
+    for (int r = 0; r < w.contentRows; ++r) {
+      for (int c = 0; c < w.contentColumns; ++c) {
+        const size_t i = static_cast<size_t>(r) * static_cast<size_t>(given) + static_cast<size_t>(c);
+        cut.push_back(i < cells.size() ? cells[i] : blank);
+      }
+    }
+    cells = std::move(cut);
+  }
+  cells.resize(static_cast<size_t>(w.contentRows * w.contentColumns), blank);
   w.contents = std::move(cells);
   ClampView(w);
   RedrawWindow(window);

@@ -59,6 +59,21 @@ int ExtendedKey(const char* name) {
   return code > 0 ? code : -1;
 }
 
+// Sequences of the usual terminals for keys their terminfo entry may not
+// name (a terminal that is not quite what TERM says, as inside multiplexers).
+// A sequence that already means something is left alone.
+void AddKey(const char* sequence, int code) {
+  if (code > 0 && key_defined(sequence) == 0) define_key(sequence, code);
+}
+
+void AddFallbackKeys(int ctrlHome, int ctrlEnd) {
+  for (const char* s : {"\033[1~", "\033[7~", "\033[H", "\033OH"}) AddKey(s, KEY_HOME);
+  for (const char* s : {"\033[4~", "\033[8~", "\033[F", "\033OF"}) AddKey(s, KEY_END);
+  AddKey("\033[Z", KEY_BTAB);
+  for (const char* s : {"\033[1;5H", "\033[7^"}) AddKey(s, ctrlHome);
+  for (const char* s : {"\033[1;5F", "\033[8^"}) AddKey(s, ctrlEnd);
+}
+
 int MapCharacter(wint_t ch) {
   switch (ch) {
     case L'\r': case L'\n': return key::Enter;
@@ -105,6 +120,9 @@ TerminalBackend::TerminalBackend() {
   ctrlEnd_ = ExtendedKey("kEND5");
   ctrlPgUp_ = ExtendedKey("kPRV5");
   ctrlPgDn_ = ExtendedKey("kNXT5");
+  if (ctrlHome_ < 0) ctrlHome_ = KEY_MAX + 1;   // codes of our own for them
+  if (ctrlEnd_ < 0) ctrlEnd_ = KEY_MAX + 2;
+  AddFallbackKeys(ctrlHome_, ctrlEnd_);
   ArmRestore(RestoreBytes());
   for (Cell& cell : latest_) cell = Cell{};
   Paint(true);

@@ -233,6 +233,32 @@ TEST_F(WindowTest, ContentsLargerThanTheWindowScroll) {
   }
 }
 
+TEST_F(WindowTest, ContentsOfAnyGivenSizeStayInsideTheirCells) {
+  struct Case { int rows, columns; size_t cells; int keptRows, keptColumns; };
+  const Case cases[] = {
+      {3, 300, 900, 3, 255},       // too wide: the first columns of each row
+      {5000, 100, 5, 655, 100},    // too many cells, and too few given
+      {-1, 10, 0, 0, 10},          {4, 0, 10, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<Cell> cells(c.cells);
+    for (size_t i = 0; i < cells.size(); ++i) cells[i] = Cell{static_cast<uint8_t>('0' + i % 300 / 30), 0x1E};
+    kit.KitOpenWindow(1, 6, 20, 0x17, 1, 0, 0, 0);
+    kit.KitShowWindow(1, 1, 1, 6, 20);
+    kit.SetWindowContents(1, c.rows, c.columns, cells);
+    const Window& w = kit.WindowAt(1);
+    EXPECT_EQ(w.contentRows, c.keptRows) << c.rows << "x" << c.columns;
+    EXPECT_EQ(w.contentColumns, c.keptColumns) << c.rows << "x" << c.columns;
+    EXPECT_EQ(w.contents.size(), static_cast<size_t>(c.keptRows * c.keptColumns));
+    if (c.columns == 300) {
+      // Content row 1 (screen row 3) starts at given cell 300, not 255.
+      EXPECT_EQ(kit.Video().At(3, 2).ch, '0');
+      EXPECT_EQ(kit.Video().At(3, 19).ch, '0');
+    }
+    kit.KitCloseWindow(1);
+  }
+}
+
 TEST_F(WindowTest, OpenShowCentresAndNumbersFromTheLowestFree) {
   EXPECT_EQ(kit.KitOpenShowWindow(0, 0, 7, 20, 0x17, 1, 0, 0), 1);
   EXPECT_EQ(kit.WindowAt(1).row, 10);
