@@ -1,7 +1,10 @@
 // SORT against `LC_ALL=C sort` on catalogue-shaped files: random order, and a
 // sorted catalogue with a block of 200 sorted new lines after it (what every
 // added volume leaves). Each sort runs in a fresh process of its own so that
-// its peak resident size is its own; the table gives the best of three runs.
+// its peak resident size is its own; the table gives the best of five runs.
+// "command" is the whole SORT command line, with the syncs that make its
+// output safe (file, rename, folder); "alone" reads, sorts and writes the
+// same bytes without them, as `sort` does.
 //
 //   bench_sort [folder]     (default: a new folder under the temp directory)
 #include <spawn.h>
@@ -16,19 +19,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "dos/dos.h"
+#include "dos/sort.h"
 
 extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kRepeats = 3;
+constexpr int kRepeats = 5;
 
 // One catalogue line as written: the quoted 27 characters and CR LF.
 std::string CatalogueLine(std::mt19937& rng, const std::vector<std::string>& volumes) {
@@ -107,9 +110,18 @@ Run Best(const std::vector<std::string>& args, char** env) {
   return best;
 }
 
-std::string Contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+// Compared by cmp in a process of its own: this one must stay small, since
+// a spawned child starts out with its parent's peak resident size.
+bool SameFiles(const fs::path& a, const fs::path& b) {
+  std::vector<std::string> args{"/usr/bin/cmp", "-s", a.string(), b.string()};
+  std::vector<char*> argv;
+  for (auto& s : args) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -120,6 +132,16 @@ int main(int argc, char** argv) {
     dos::Dos dos(argv[2]);
     dos.RunCommand(std::string("SORT < ") + argv[3] + " > " + argv[4]);
     return 0;
+  }
+  if (argc == 4 && std::string(argv[1]) == "--alone") {
+    std::string text(fs::file_size(argv[2]), '\0');
+    std::FILE* in = std::fopen(argv[2], "rb");
+    if (!in || std::fread(text.data(), 1, text.size(), in) != text.size()) return 1;
+    std::fclose(in);
+    std::FILE* out = std::fopen(argv[3], "wb");
+    if (!out) return 1;
+    dos::SortLines(text, [&](std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), out); });
+    return std::fclose(out) == 0 ? 0 : 1;
   }
   if (argc == 4 && std::string(argv[1]) == "--make") {
     MakeFiles(argv[2], std::stoul(argv[3]));
@@ -141,8 +163,9 @@ int main(int argc, char** argv) {
   for (auto& e : cEnv) cEnvp.push_back(e.data());
   cEnvp.push_back(nullptr);
 
-  std::printf("%-9s %-8s %9s | %9s %8s %5s | %9s %8s %5s | %7s %s\n", "lines", "order", "file MB",
-              "ours ms", "peak MB", "xfile", "sort ms", "peak MB", "xfile", "speedup", "same");
+  std::printf("%-8s %-8s %7s | %10s %8s %6s %10s | %8s %8s %6s | %7s %7s %s\n", "lines",
+              "order", "file MB", "command ms", "peak MB", "x file", "alone ms", "sort ms",
+              "peak MB", "x file", "cmd x", "alone x", "same");
   for (size_t n : {10000u, 100000u, 1000000u}) {
     Spawn({self, "--make", folder.string(), std::to_string(n)}, environ);
     // DOS names: R or A and the line count.
@@ -150,16 +173,19 @@ int main(int argc, char** argv) {
       std::string in = order + std::to_string(n);
       double mb = static_cast<double>(fs::file_size(folder / in)) / 1e6;
       Run ours = Best({self, "--sort", folder.string(), in, "OURS.OUT"}, environ);
+      Run alone = Best({self, "--alone", (folder / in).string(), (folder / "ALONE.OUT").string()},
+                       environ);
       Run theirs = Best({"/usr/bin/sort", "-o", (folder / "SORT.OUT").string(),
                          (folder / in).string()},
                         cEnvp.data());
-      bool same = Contents(folder / "OURS.OUT") == Contents(folder / "SORT.OUT");
-      std::printf("%-9zu %-8s %9.1f | %9.1f %8.1f %5.2f | %9.1f %8.1f %5.2f | %7.2f %s\n", n,
-                  order[0] == 'R' ? "random" : "appended", mb, ours.seconds * 1e3,
-                  ours.maxRssKb / 1024.0, ours.maxRssKb / 1024.0 / (mb / 1.048576),
-                  theirs.seconds * 1e3, theirs.maxRssKb / 1024.0,
-                  theirs.maxRssKb / 1024.0 / (mb / 1.048576), theirs.seconds / ours.seconds,
-                  same ? "yes" : "NO");
+      bool same = SameFiles(folder / "OURS.OUT", folder / "SORT.OUT") &&
+                  SameFiles(folder / "ALONE.OUT", folder / "SORT.OUT");
+      const double mib = mb / 1.048576;
+      std::printf("%-8zu %-8s %7.1f | %10.1f %8.1f %6.2f %10.1f | %8.1f %8.1f %6.2f | %7.2f %7.2f %s\n",
+                  n, order[0] == 'R' ? "random" : "appended", mb, ours.seconds * 1e3,
+                  ours.maxRssKb / 1024.0, ours.maxRssKb / 1024.0 / mib, alone.seconds * 1e3,
+                  theirs.seconds * 1e3, theirs.maxRssKb / 1024.0, theirs.maxRssKb / 1024.0 / mib,
+                  theirs.seconds / ours.seconds, theirs.seconds / alone.seconds, same ? "yes" : "NO");
       fs::remove(folder / in);
     }
   }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dos/dir.h"
@@ -13,6 +14,7 @@
 #include "dos/sysio.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,12 +61,21 @@ std::string Trimmed(std::string_view s) {
   return std::string(s.substr(b, e - b + 1));
 }
 
-// The whole of a file, or nullopt when it is missing. Not zero-filled
-// first: the sort reads catalogues of tens of megabytes.
-struct WholeFile {
-  std::unique_ptr<char[]> bytes;
-  size_t size = 0;
-  std::string_view View() const { return {bytes.get(), size}; }
+// The whole of a file, mapped read-only, or nullopt when it is missing. The
+// sort reads catalogues of tens of megabytes; mapping spares copying them.
+class WholeFile {
+ public:
+  WholeFile(void* data, size_t size) : data_(data), size_(size) {}
+  WholeFile(WholeFile&& o) noexcept : data_(std::exchange(o.data_, nullptr)), size_(o.size_) {}
+  WholeFile& operator=(WholeFile&&) = delete;
+  ~WholeFile() {
+    if (data_) ::munmap(data_, size_);
+  }
+  std::string_view View() const { return {static_cast<const char*>(data_), data_ ? size_ : 0}; }
+
+ private:
+  void* data_;
+  size_t size_;
 };
 
 std::optional<WholeFile> ReadFile(const std::filesystem::path& path,
@@ -77,21 +88,11 @@ std::optional<WholeFile> ReadFile(const std::filesystem::path& path,
   struct stat st;
   if (::fstat(fd.Get(), &st) != 0) ThrowErrno(errno, folder);
   if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError);
-  // One byte more than its size, so that reaching the end needs no growing;
-  // a file that grows meanwhile is read as far as its size was.
-  size_t capacity = static_cast<size_t>(st.st_size) + 1;
-  WholeFile file{std::make_unique_for_overwrite<char[]>(capacity), 0};
-  while (file.size < capacity) {
-    ssize_t n = ::read(fd.Get(), file.bytes.get() + file.size, capacity - file.size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno(errno, folder);
-    }
-    if (n == 0) break;
-    file.size += static_cast<size_t>(n);
-  }
-  file.size = std::min(file.size, capacity - 1);
-  return file;
+  if (st.st_size == 0) return WholeFile(nullptr, 0);
+  void* data = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ,
+                      MAP_PRIVATE | MAP_POPULATE, fd.Get(), 0);
+  if (data == MAP_FAILED) ThrowErrno(errno, folder);
+  return WholeFile(data, static_cast<size_t>(st.st_size));
 }
 
 }  // namespace
@@ -121,8 +122,8 @@ void Dos::RunCommand(std::string_view commandLine) {
 
 void Dos::RunSort(std::string_view input, std::string_view output, bool append) {
   Retrying([&] {
-    std::optional<WholeFile> text;
-    if (auto in = FindNoCase(folder_, *CanonicalDosName(input))) text = ReadFile(folder_ / *in, folder_);
+    auto in = FindNoCase(folder_, *CanonicalDosName(input));
+    std::optional<WholeFile> text = in ? ReadFile(folder_ / *in, folder_) : std::nullopt;
     // DOS does not run SORT without its input; a silent nothing would let
     // the steps after it delete what the sort was to replace.
     if (!text) ThrowErrno(ENOENT, folder_);

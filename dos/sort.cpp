@@ -74,23 +74,106 @@ class Output {
   std::string buffer_;
 };
 
-// Start offsets of the ascending runs, or empty when there are too many.
-std::vector<size_t> FindRuns(std::string_view text) {
-  std::vector<size_t> runs{0};
+struct Runs {
+  std::vector<size_t> starts;  // of the ascending runs; empty when too many
+  bool clean = true;           // every line ends in CR LF, as it goes out
+};
+
+Runs FindRuns(std::string_view text) {
+  Runs runs;
+  runs.starts.push_back(0);
   LineCursor c{text.data(), 0, text.size()};
   std::string_view prev;
   bool first = true;
   while (!c.Done()) {
     size_t start = c.pos;
     std::string_view line = c.Next();
+    runs.clean = runs.clean && c.crlf;
     if (!first && LineLess(line, prev)) {
-      runs.push_back(start);
-      if (runs.size() > kMaxRuns) return {};
+      runs.starts.push_back(start);
+      if (runs.starts.size() > kMaxRuns) return {{}, false};
     }
     prev = line;
     first = false;
   }
   return runs;
+}
+
+// In a run of clean lines: the line that starts at `start`.
+std::string_view CleanLineAt(std::string_view text, size_t start) {
+  const char* p = text.data() + start;
+  const char* nl = static_cast<const char*>(std::memchr(p, '\n', text.size() - start));
+  return {p, static_cast<size_t>(nl - p) - 1};
+}
+
+// In a sorted run of clean lines [pos, end) whose first line is not above
+// `bound`: where the first line above it starts, or end. Searches byte
+// offsets (an offset stands for the line that starts at or after it), so a
+// long stretch of the run is passed over without reading it.
+size_t FirstAbove(std::string_view text, size_t pos, size_t end, std::string_view bound) {
+  auto lineStartFrom = [&](size_t off) -> size_t {
+    const char* nl = static_cast<const char*>(
+        std::memchr(text.data() + off - 1, '\n', end - (off - 1)));
+    return nl ? static_cast<size_t>(nl - text.data()) + 1 : end;
+  };
+  auto above = [&](size_t start) {
+    return start >= end || LineLess(bound, CleanLineAt(text, start));
+  };
+  // Gallop out from pos, then halve the last step. `lo` is a line start
+  // not above the bound; some offset in (lo, hi] has its line above it.
+  size_t lo = pos, hi = end, step = 64;
+  for (size_t off = pos + step; off < end; off = lo + step) {
+    size_t start = lineStartFrom(off);
+    if (above(start)) {
+      hi = start;
+      break;
+    }
+    lo = start;
+    step *= 2;
+  }
+  while (true) {
+    // The line after lo: the answer when it is above the bound.
+    size_t next = lineStartFrom(lo + 1);
+    if (next >= hi) return hi;
+    size_t mid = lo + (hi - lo) / 2;
+    size_t start = lineStartFrom(std::max(mid, lo + 1));
+    if (start >= hi) {
+      // No line starts in [mid, hi): the one after lo decides.
+      if (above(next)) return next;
+      lo = next;
+    } else if (above(start)) {
+      hi = start;
+    } else {
+      lo = start;
+    }
+  }
+}
+
+// Clean runs: each turn copies the stretch of the smallest run up to the
+// next head of the others as it stands.
+void MergeCleanRuns(std::string_view text, const std::vector<size_t>& runs, Output& out) {
+  struct Head {
+    std::string_view line;
+    size_t pos, end;
+  };
+  std::vector<Head> heap;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    size_t end = i + 1 < runs.size() ? runs[i + 1] : text.size();
+    if (runs[i] < end) heap.push_back({CleanLineAt(text, runs[i]), runs[i], end});
+  }
+  auto greater = [](const Head& a, const Head& b) { return LineLess(b.line, a.line); };
+  std::make_heap(heap.begin(), heap.end(), greater);
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), greater);
+    Head h = heap.back();
+    heap.pop_back();
+    size_t cut = heap.empty() ? h.end : FirstAbove(text, h.pos, h.end, heap.front().line);
+    out.Raw(text.substr(h.pos, cut - h.pos));
+    if (cut < h.end) {
+      heap.push_back({CleanLineAt(text, cut), cut, h.end});
+      std::push_heap(heap.begin(), heap.end(), greater);
+    }
+  }
 }
 
 // Merges the runs. A run gives all its lines up to the smallest head of the
@@ -187,9 +270,11 @@ void SortAll(std::string_view text, Output& out) {
 
 void SortLines(std::string_view text, const std::function<void(std::string_view)>& out) {
   Output output(out);
-  std::vector<size_t> runs = FindRuns(text);
-  if (!runs.empty()) {
-    MergeRuns(text, runs, output);
+  Runs runs = FindRuns(text);
+  if (!runs.starts.empty() && runs.clean) {
+    MergeCleanRuns(text, runs.starts, output);
+  } else if (!runs.starts.empty()) {
+    MergeRuns(text, runs.starts, output);
   } else if (text.size() <= UINT32_MAX) {
     SortAll<uint32_t>(text, output);
   } else {

@@ -66,28 +66,30 @@ std::vector<std::string> CatalogueLines(size_t n, uint32_t seed) {
   return lines;
 }
 
-std::string Join(const std::vector<std::string>& lines) {
+std::string Join(const std::vector<std::string>& lines, const char* lineEnd = "\r\n") {
   std::string s;
-  for (const auto& l : lines) s += l + "\r\n";
+  for (const auto& l : lines) s += l + lineEnd;
   return s;
 }
 
 // Inputs made of a given number of sorted blocks: one, two (the catalogue
 // with new lines), many (more than a merge takes), and each line its own;
-// small, and larger than the output's pieces.
+// small, and larger than the output's pieces; lines ending in CR LF (copied
+// as they stand) or in LF alone (each rewritten).
 struct Blocks {
   size_t blocks, lines;
+  const char* lineEnd = "\r\n";
 };
 
 class SortRunsTest : public ::testing::TestWithParam<Blocks> {};
 
 TEST_P(SortRunsTest, AnyNumberOfSortedBlocksGivesTheSortedWhole) {
-  const auto [blocks, n] = GetParam();
+  const auto [blocks, n, lineEnd] = GetParam();
   std::vector<std::string> lines = CatalogueLines(n, static_cast<uint32_t>(blocks + n));
   size_t per = (lines.size() + blocks - 1) / blocks;
   for (size_t b = 0; b * per < lines.size(); ++b)
     std::sort(lines.begin() + b * per, lines.begin() + std::min(lines.size(), (b + 1) * per));
-  std::string in = Join(lines);
+  std::string in = Join(lines, lineEnd);
   std::sort(lines.begin(), lines.end());
   std::string expected = Join(lines);
   std::string out = Sorted(in);
@@ -101,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Blocks, SortRunsTest,
                                            Blocks{255, 3000}, Blocks{256, 3000}, Blocks{257, 3000},
                                            Blocks{1000, 3000}, Blocks{3000, 3000},
                                            Blocks{1, 150000}, Blocks{2, 150000},
-                                           Blocks{150000, 150000}));
+                                           Blocks{150000, 150000}, Blocks{2, 3000, "\n"},
+                                           Blocks{3, 150000, "\n"}, Blocks{300, 3000, "\n"}));
 
 // A few new lines far apart in a long sorted catalogue: the spans copied
 // between them are from half to four times the output's pieces.
