@@ -12,8 +12,12 @@
 
 namespace {
 
+// The program under a small shell that reports its exit status and then keeps
+// the pane, so the terminal's state after the program can be read.
 std::vector<std::string> StartCommand() {
-  return {"env", "TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", PICTDEX_BIN};
+  return {"sh", "-c",
+          "TERM=xterm-256color LC_ALL=C.UTF-8 \"$0\"; echo \"[exit $?]\"; exec sleep 600",
+          PICTDEX_BIN};
 }
 
 struct Session {
@@ -23,7 +27,23 @@ struct Session {
     folder.WriteDefaultSettings();
     tmux = std::make_unique<e2e::Tmux>(name, folder.Path().string(), StartCommand(), columns, rows);
   }
-  bool Dead() { return tmux->WaitForFormat("#{pane_dead}", "1"); }
+  // Waits for the program to end; its exit status as the shell saw it.
+  std::string Ended() {
+    std::string status;
+    tmux->WaitFor([&](const auto& rows) {
+      for (const auto& row : rows)
+        if (auto at = row.find("[exit "); at != std::string::npos) {
+          status = row.substr(at + 6, row.find(']', at) - at - 6);
+          return true;
+        }
+      return false;
+    });
+    return status;
+  }
+  pid_t ProgramPid() {
+    std::string out = e2e::Run({"pgrep", "-P", tmux->Format("#{pane_pid}")});
+    return out.empty() ? 0 : std::stoi(out);
+  }
   // The terminal as the program found it: main screen, no mouse reporting, cursor shown.
   void ExpectTerminalRestored() {
     EXPECT_EQ(tmux->Format("#{alternate_on}"), "0");
@@ -90,8 +110,7 @@ TEST(E2E, EscThenYesEndsAndRestoresTheTerminal) {
   s.tmux->SendKeys({"Escape"});
   ASSERT_TRUE(s.tmux->WaitForText("Do You Really Want To Quit This Program?"));
   s.tmux->SendKeys({"Y"});
-  ASSERT_TRUE(s.Dead());
-  EXPECT_EQ(s.tmux->Format("#{pane_dead_status}"), "0");
+  EXPECT_EQ(s.Ended(), "0");
   s.ExpectTerminalRestored();
 }
 
@@ -99,9 +118,10 @@ TEST(E2E, SignalsRestoreTheTerminal) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     Session s("signal" + std::to_string(sig));
     ASSERT_TRUE(s.tmux->WaitForText("Catalog Program"));
-    pid_t pid = std::stoi(s.tmux->Format("#{pane_pid}"));
+    pid_t pid = s.ProgramPid();
+    ASSERT_GT(pid, 0);
     ASSERT_EQ(kill(pid, sig), 0);
-    ASSERT_TRUE(s.Dead()) << "signal " << sig;
+    EXPECT_EQ(s.Ended(), std::to_string(128 + sig)) << "signal " << sig;
     s.ExpectTerminalRestored();
   }
 }
@@ -110,10 +130,71 @@ TEST(E2E, SmallTerminalAsksForRoomAndComesBackWhenItGrows) {
   Session s("small");
   ASSERT_TRUE(s.tmux->WaitForText("Catalog Program"));
   s.tmux->Resize(70, 20);
-  ASSERT_TRUE(s.tmux->WaitForText("80x25"));
+  ASSERT_TRUE(s.tmux->WaitForText("at least 80 columns by 25 rows"));
   s.tmux->Resize(80, 25);
   ASSERT_TRUE(s.tmux->WaitForText("Catalog Program"));
   EXPECT_TRUE(s.tmux->WaitForText("Vol #0"));
+}
+
+}  // namespace
+
+namespace {
+
+// The background colour of the cell where `text` starts on the screen (row from 0).
+int BackgroundOf(e2e::Tmux& tmux, const std::string& text) {
+  auto rows = tmux.Capture(true);
+  for (const auto& row : rows) {
+    auto cells = e2e::ParseRow(row);
+    std::string plain;
+    std::vector<size_t> starts;
+    for (const auto& cell : cells) {
+      starts.push_back(plain.size());
+      plain += cell.glyph;
+    }
+    auto at = plain.find(text);
+    if (at == std::string::npos) continue;
+    for (size_t i = 0; i < cells.size(); ++i)
+      if (starts[i] == at) return cells[i].bg;
+  }
+  return -2;
+}
+
+TEST(E2E, MenuArrowsHotKeyAndHelp) {
+  Session s("menu");
+  ASSERT_TRUE(s.tmux->WaitForText("Catalog Program"));
+  const int normal = BackgroundOf(*s.tmux, "Delete a Volume");
+  const int highlighted = BackgroundOf(*s.tmux, "Read a Disk Volume");
+  ASSERT_NE(normal, highlighted);
+
+  // Down moves the highlight to the next item, over the separator.
+  s.tmux->SendKeys({"Down"});
+  ASSERT_TRUE(s.tmux->WaitFor([&](const auto&) {
+    return BackgroundOf(*s.tmux, "Delete a Volume") == highlighted;
+  }));
+  EXPECT_EQ(BackgroundOf(*s.tmux, "Read a Disk Volume"), normal);
+
+  // F1 shows the highlighted item's help; Esc gives back the screen unchanged.
+  // Rows 1 to 24: the clock on row 25 may turn meanwhile.
+  auto desk = [&] {
+    auto rows = s.tmux->Capture(true);
+    rows.resize(24);
+    return rows;
+  };
+  const auto before = desk();
+  s.tmux->SendKeys({"F1"});
+  ASSERT_TRUE(s.tmux->WaitForText("< Ok >"));
+  EXPECT_TRUE(s.tmux->WaitForText("Delete a Volume"));
+  s.tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(s.tmux->WaitFor([&](const auto&) { return desk() == before; }, 10))
+      << "the screen after help differs";
+
+  // A hot key chooses its item at once: settings runs and the main screen is built
+  // again, highlight back on the first item.
+  s.tmux->SendKeys({"s"});
+  ASSERT_TRUE(s.tmux->WaitFor([&](const auto&) {
+    return BackgroundOf(*s.tmux, "Read a Disk Volume") == highlighted;
+  }));
+  EXPECT_EQ(BackgroundOf(*s.tmux, "Delete a Volume"), normal);
 }
 
 }  // namespace

@@ -53,7 +53,6 @@ class Tmux {
                                      std::to_string(rows), "-c", folder};
     argv.insert(argv.end(), command.begin(), command.end());
     Run(argv);
-    Run({"tmux", "-L", socket_, "set-option", "-g", "remain-on-exit", "on"});
   }
   ~Tmux() { Run({"tmux", "-L", socket_, "kill-server"}); }
 
@@ -99,14 +98,7 @@ class Tmux {
       return false;
     }, seconds);
   }
-  bool WaitForFormat(const std::string& format, const std::string& value, double seconds = 20) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-      if (Format(format) == value) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
+
 
  private:
   std::string socket_;

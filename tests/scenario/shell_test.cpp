@@ -14,7 +14,7 @@ namespace {
 using testsupport::Find;
 using testsupport::TextAt;
 
-struct Run {
+struct Session {
   testsupport::TempFolder folder;
   kit::FakeClock clock;
   testsupport::RecordingBackend backend{clock};
@@ -23,7 +23,7 @@ struct Run {
   shell::Commands commands;
   std::unique_ptr<shell::Program> program;
 
-  Run() { folder.WriteDefaultSettings(); }
+  Session() { folder.WriteDefaultSettings(); }
 
   // Starts the program and runs it until it ends; its exit code.
   int Start() {
@@ -49,11 +49,13 @@ bool ScreenClearedToGrey(const kit::VideoMemory& video) {
 }
 
 TEST(MainScreen, StartUpDrawsDesktopTitleAndStatusLine) {
-  Run run;
+  Session run;
   run.backend.Key(kit::key::Esc).Keys("Y");
   ASSERT_EQ(run.Start(), 0);
-  ASSERT_FALSE(run.backend.frames.empty());
-  const kit::VideoMemory& screen = run.backend.frames.front();
+  // The main screen as the menu loop first waits on it, clock drawn.
+  const kit::VideoMemory* shown = run.backend.FirstWith("Time 1:07 pm");
+  ASSERT_NE(shown, nullptr);
+  const kit::VideoMemory& screen = *shown;
 
   // Desktop: character 178 in light grey on blue wherever no window stands.
   for (auto [row, column] : {std::pair{1, 1}, {24, 80}, {2, 40}, {24, 1}, {12, 5}})
@@ -79,14 +81,16 @@ TEST(MainScreen, StartUpDrawsDesktopTitleAndStatusLine) {
 }
 
 TEST(MainScreen, StatusFiguresOfAnExistingCatalogue) {
-  Run run;
+  Session run;
   std::vector<std::string> lines;
   for (int i = 0; i < 345; ++i) lines.push_back("PIC" + std::to_string(1000 + i) + "    12k  HOLIDAY    ");
   run.folder.WriteQuoted("GIF.CAT", lines);
   run.folder.WriteQuoted("GIF.VOL", {std::string(26, ' '), "HOLIDAY       4140 k   345"});
   run.backend.Key(kit::key::Esc).Keys("Y");
   ASSERT_EQ(run.Start(), 0);
-  const kit::VideoMemory& screen = run.backend.frames.front();
+  const kit::VideoMemory* shown = run.backend.FirstWith("Time 1:07 pm");
+  ASSERT_NE(shown, nullptr);
+  const kit::VideoMemory& screen = *shown;
   EXPECT_EQ(TextAt(screen, 25, 4, 7), "Vol # 1");
   EXPECT_EQ(TextAt(screen, 25, 16, 11), "Files # 345");
   EXPECT_EQ(TextAt(screen, 25, 31, 14), "Bytes # 4.1 M ");
@@ -94,7 +98,7 @@ TEST(MainScreen, StatusFiguresOfAnExistingCatalogue) {
 
 TEST(Quit, YesClearsTheScreenAndEndsWithZero) {
   for (bool rightButton : {false, true}) {
-    Run run;
+    Session run;
     if (rightButton)
       run.backend.Click(12, 5, true);
     else
@@ -108,8 +112,8 @@ TEST(Quit, YesClearsTheScreenAndEndsWithZero) {
 }
 
 TEST(Quit, NoReturnsAfterThePauseWithTheScreenAsItWas) {
-  for (int answer : {'N', 'n', kit::key::Esc}) {
-    Run run;
+  for (int answer : std::initializer_list<int>{'N', 'n', kit::key::Esc}) {
+    Session run;
     run.backend.Key(kit::key::Esc).Key(answer).Key(kit::key::Esc).Keys("Y");
     ASSERT_EQ(run.Start(), 0);
     const auto& frames = run.backend.frames;
@@ -121,14 +125,15 @@ TEST(Quit, NoReturnsAfterThePauseWithTheScreenAsItWas) {
     size_t after = at + 1;
     while (after < frames.size() && Find(frames[after], "Do You Really Want To Quit")) ++after;
     ASSERT_LT(after, frames.size());
-    EXPECT_TRUE(testsupport::Same(frames[after], frames.front())) << "answer " << answer;
+    EXPECT_TRUE(testsupport::Same(frames[after], *run.backend.FirstWith("Time 1:07 pm")))
+        << "answer " << answer;
     EXPECT_GE(run.clock.slept, 250);
   }
 }
 
 TEST(Start, MissingSettingsFileShowsProgramFilesMessageAndEnds) {
-  for (int answer : {'O', kit::key::Esc}) {
-    Run run;
+  for (int answer : std::initializer_list<int>{'O', kit::key::Esc}) {
+    Session run;
     std::filesystem::remove(run.folder.Path() / "GIF.CFG");
     run.backend.Key(answer);
     EXPECT_EQ(run.Start(), 0);
@@ -170,7 +175,7 @@ TEST(HandleRunError, EachErrorShowsItsDialogAndTakesItsOutcome) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "error " << c.number << " answer " << c.answer);
-    Run run;
+    Session run;
     shell::Program& program = run.Prepared();
     run.kit.KitStart();
     // A command with three windows open when the error comes.
@@ -188,32 +193,36 @@ TEST(HandleRunError, EachErrorShowsItsDialogAndTakesItsOutcome) {
       leads = Leads::End;
     }
     EXPECT_EQ(leads, c.leads);
-    EXPECT_EQ(run.backend.beeps >= 1, true);
+    // The handler beeps; ending at once beeps again.
+    const bool endsInOrder = c.number == 53 && c.answer == 'O';
+    EXPECT_EQ(run.backend.beeps, c.leads == Leads::End && !endsInOrder ? 2 : 1);
     const kit::VideoMemory* shown = run.backend.FirstWith(c.message);
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(Find(*shown, c.buttons));
-    if (leads != Leads::Retry) {
+    if (leads == Leads::MainScreen) {
       for (int window = 1; window <= kit::kMaxWindows; ++window)
         EXPECT_FALSE(run.kit.WindowAt(window).open) << window;
-    } else {
+    } else if (leads == Leads::Retry) {
       EXPECT_TRUE(run.kit.WindowAt(3).open);
+    } else {
+      EXPECT_TRUE(ScreenClearedToGrey(run.kit.Video()));
     }
   }
 }
 
 TEST(HandleRunError, UnknownErrorEndsAtOnceWithoutADialog) {
-  Run run;
+  Session run;
   shell::Program& program = run.Prepared();
   run.kit.KitStart();
   EXPECT_THROW(program.HandleRunError(61), kit::ProgramExit);
-  EXPECT_EQ(run.backend.beeps, 1);
+  EXPECT_EQ(run.backend.beeps, 2);  // the handler's, then ending's
   EXPECT_TRUE(run.backend.frames.empty() || !Find(run.backend.frames.back(), "Disk"));
   EXPECT_TRUE(ScreenClearedToGrey(run.kit.Video()));
 }
 
 TEST(HandleRunError, InputPastEndRemovesTheListingWhateverTheAnswer) {
-  for (int answer : {'O', 'E', kit::key::Esc}) {
-    Run run;
+  for (int answer : std::initializer_list<int>{'O', 'E', kit::key::Esc}) {
+    Session run;
     run.folder.Write("TempDir", "\r\n");
     run.folder.Write("TEMPFILE", "\"x\"\r\n");
     shell::Program& program = run.Prepared();
@@ -224,6 +233,123 @@ TEST(HandleRunError, InputPastEndRemovesTheListingWhateverTheAnswer) {
     EXPECT_FALSE(run.folder.Has("TempDir"));
     EXPECT_FALSE(run.folder.Has("TEMPFILE"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainMenu, CommandsNeedingACatalogueOnlyBeepWithoutOne) {
+  // Delete, list and print by arrow keys and by hot key (lower case too).
+  Session run;
+  int ran = 0;
+  run.commands.DeleteVolume = run.commands.ListCatalogue = run.commands.PrintCatalogue =
+      [&] { ++ran; };
+  run.backend.Key(kit::key::Down).Key(kit::key::Enter);                          // 1103
+  run.backend.Key(kit::key::Down).Key(kit::key::Enter);                          // 1105
+  run.backend.Key(kit::key::Down).Key(kit::key::Enter);                          // 1107
+  run.backend.Keys("dlp").Key(kit::key::Esc).Keys("Y");
+  ASSERT_EQ(run.Start(), 0);
+  EXPECT_EQ(ran, 0);
+  EXPECT_EQ(run.backend.beeps, 6);
+  // The menu stayed up, the highlight on the last item chosen.
+  EXPECT_EQ(run.kit.Popup().menu, 11);
+  EXPECT_EQ(run.kit.Popup().highlighted, 7);
+}
+
+TEST(MainMenu, EachCodeReachesItsCommandAndTheMainScreenIsBuiltAgain) {
+  Session run;
+  run.folder.WriteQuoted("GIF.CAT", {"SUNSET    345k  HOLIDAY    "});
+  run.folder.WriteQuoted("GIF.VOL", {std::string(26, ' '), "HOLIDAY        345 k     1"});
+  std::string order;
+  bool titleClosed = true;
+  auto record = [&](char c) {
+    return [&, c] {
+      order += c;
+      // The main screen is closed while a command runs.
+      titleClosed = titleClosed && !run.kit.WindowAt(run.program->State().TitleWindow).open &&
+                    run.kit.Popup().menu == 0;
+    };
+  };
+  run.commands.ReadVolumeScreen = record('R');
+  run.commands.DeleteVolume = record('D');
+  run.commands.ListCatalogue = record('L');
+  run.commands.PrintCatalogue = record('P');
+  run.commands.EditSettings = record('S');
+  run.backend.Keys("RDLPSq").Keys("n").Key(kit::key::Esc).Keys("y");
+  ASSERT_EQ(run.Start(), 0);
+  EXPECT_EQ(order, "RDLPS");
+  EXPECT_TRUE(titleClosed);
+  EXPECT_EQ(run.backend.beeps, 0);
+  // Quit from the menu asks twice here (q then Esc): No the first time.
+  int asked = 0;
+  for (size_t i = 0; i < run.backend.frames.size(); ++i)
+    if (Find(run.backend.frames[i], "Do You Really Want To Quit") &&
+        (i == 0 || !Find(run.backend.frames[i - 1], "Do You Really Want To Quit")))
+      ++asked;
+  EXPECT_EQ(asked, 2);
+}
+
+TEST(MainMenu, AnErrorInACommandComesBackToAFreshMainScreen) {
+  Session run;
+  int attempts = 0;
+  run.commands.ReadVolumeScreen = [&] {
+    ++attempts;
+    for (int i = 0; i < 3; ++i)
+      run.kit.KitOpenShowWindow(3 + i, 5 + i, 10, 40, kit::KitColor(15, 1), 1, 0, 0);
+    run.dos.Fail(dos::kDiskNotReady);
+    FAIL() << "the command went on after Exit / Cancel";
+  };
+  run.backend.Keys("r").Keys("E").Key(kit::key::Esc).Keys("Y");
+  ASSERT_EQ(run.Start(), 0);
+  EXPECT_EQ(attempts, 1);
+  EXPECT_TRUE(run.backend.FirstWith("Disk Drive Not Ready - Insert Disk In Drive"));
+  EXPECT_EQ(run.program->State().TitleWindow, 1);
+  // The screen after the error is the main screen as first drawn.
+  const auto& frames = run.backend.frames;
+  const kit::VideoMemory* first = run.backend.FirstWith("Time 1:07 pm");
+  ASSERT_NE(first, nullptr);
+  const kit::VideoMemory* quitAsked = run.backend.FirstWith("Do You Really Want To Quit");
+  ASSERT_NE(quitAsked, nullptr);
+  EXPECT_TRUE(testsupport::Same(*(quitAsked - 1), *first));
+  (void)frames;
+}
+
+TEST(MainMenu, RetryAfterDiskNotReadyGoesOnWithTheCommand) {
+  Session run;
+  bool wentOn = false;
+  run.commands.ReadVolumeScreen = [&] {
+    run.dos.Fail(dos::kDiskNotReady);
+    wentOn = true;
+  };
+  run.backend.Keys("r").Keys("o").Key(kit::key::Esc).Keys("Y");
+  ASSERT_EQ(run.Start(), 0);
+  EXPECT_TRUE(wentOn);
+}
+
+TEST(MainMenu, F1ShowsTheHighlightedItemsHelpAndEscReturnsUnchanged) {
+  // The screen just before the quit question, with and without a visit to help.
+  auto screenBeforeQuit = [](bool withHelp, std::string* helpText) {
+    Session run;
+    run.backend.Key(kit::key::Down).Key(kit::key::Down);
+    if (withHelp) run.backend.Key(kit::key::F1).Key(kit::key::Esc);
+    run.backend.Key(kit::key::Esc).Keys("Y");
+    EXPECT_EQ(run.Start(), 0);
+    const kit::VideoMemory* quit = run.backend.FirstWith("Do You Really Want To Quit");
+    EXPECT_NE(quit, nullptr);
+    if (helpText) {
+      const kit::VideoMemory* help = run.backend.FirstWith("< Ok >");
+      *helpText = help ? help->RowText(4) : "";
+    }
+    EXPECT_EQ(run.kit.Popup().highlighted, 5);
+    return quit ? *(quit - 1) : kit::VideoMemory{};
+  };
+  std::string helpText;
+  const kit::VideoMemory plain = screenBeforeQuit(false, nullptr);
+  const kit::VideoMemory afterHelp = screenBeforeQuit(true, &helpText);
+  EXPECT_TRUE(testsupport::Same(plain, afterHelp));
+  // The help shown is the list item's (the third item: list the catalogue).
+  EXPECT_NE(helpText.find("List the Catalogue"), std::string::npos) << helpText;
 }
 
 }  // namespace
