@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "resources/cp437.h"
+
 namespace kit {
 
 constexpr int kScreenRows = 25;
@@ -37,8 +39,8 @@ class VideoMemory {
 // attribute = foreground mod 16 + 16 x background, + 128 when foreground > 15.
 int KitColor(int foreground, int background);
 
-// Code page 437 to Unicode, all 256 codes drawn as glyphs (0-31 and 127 too).
-char32_t Cp437ToUnicode(uint8_t code);
-std::string Cp437ToUtf8(std::string_view cp437);
+// Code page 437 to Unicode: all 256 codes drawn as glyphs (0-31 and 127 too).
+using resources::Cp437ToUnicode;
+using resources::Cp437ToUtf8;
 
 }  // namespace kit

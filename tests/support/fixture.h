@@ -1,8 +1,10 @@
 #pragma once
 // A catalogue folder of its own for one test, removed afterwards.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ class TempFolder {
     Write(name, bytes);
   }
   void Write(const std::string& name, const std::string& bytes) const {
+    std::filesystem::create_directories((path_ / name).parent_path());
     std::ofstream(path_ / name, std::ios::binary) << bytes;
   }
   std::string Read(const std::string& name) const {
@@ -37,6 +40,14 @@ class TempFolder {
     return {std::istreambuf_iterator<char>(in), {}};
   }
   bool Has(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+  // Every entry, hidden ones too, sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(path_))
+      names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   // The settings file a fresh installation has.
   void WriteDefaultSettings() const { WriteQuoted("GIF.CFG", {"A:", "", "", "", "*.GIF"}); }

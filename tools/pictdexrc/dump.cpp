@@ -8,11 +8,13 @@
 
 #include "resources/api_reader.h"
 #include "resources/help_reader.h"
-#include "tools/pictdexrc/cp437.h"
+#include "resources/cp437.h"
 #include "tools/pictdexrc/form_source.h"
 #include "tools/pictdexrc/menu_source.h"
 
 namespace pictdexrc {
+
+using resources::Cp437ToUtf8;
 namespace {
 
 constexpr size_t kApiSectionCount = 84;

@@ -2,11 +2,14 @@
 
 #include <sstream>
 
-#include "tools/pictdexrc/cp437.h"
+#include "resources/cp437.h"
 #include "tools/pictdexrc/screen_source.h"
 #include "tools/pictdexrc/toml_source.h"
 
 namespace pictdexrc {
+
+using resources::Cp437Text;
+using resources::Utf8ToCp437;
 namespace {
 
 constexpr uint16_t kHelpWindowBit = 1u << 14;

@@ -4,10 +4,13 @@
 #include <map>
 #include <sstream>
 
-#include "tools/pictdexrc/cp437.h"
+#include "resources/cp437.h"
 #include "tools/pictdexrc/toml_source.h"
 
 namespace pictdexrc {
+
+using resources::Cp437Text;
+using resources::Utf8ToCp437;
 namespace {
 
 constexpr int kLastRow = 24;        // row 25 is the status line

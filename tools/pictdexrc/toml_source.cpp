@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
-#include "tools/pictdexrc/cp437.h"
+#include "resources/cp437.h"
 
 namespace pictdexrc {
+
+using resources::Cp437Text;
+using resources::Utf8ToCp437;
 
 toml::table ParseTomlFile(const std::filesystem::path& path) {
   try {

@@ -14,6 +14,7 @@
 
 #include "catalogue/files.h"
 #include "dos/dos.h"
+#include "support/fixture.h"
 
 namespace catalogue::testing_support {
 
@@ -22,31 +23,7 @@ struct Abandoned {
   int number;
 };
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pictdex-cat-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-  std::optional<std::string> Read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  bool Has(const std::string& name) const { return std::filesystem::exists(path_ / name); }
-
- private:
-  std::filesystem::path path_;
-};
+using testsupport::TempFolder;
 
 // The bytes the program writes for these texts, one quoted line each.
 inline std::string Quoted(const std::vector<std::string>& texts) {

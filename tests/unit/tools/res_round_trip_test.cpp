@@ -11,7 +11,9 @@
 #include "resources/help_reader.h"
 #include "resources/writer.h"
 #include "tools/pictdexrc/build.h"
-#include "tools/pictdexrc/cp437.h"
+#include "resources/cp437.h"
+
+using resources::Cp437ToUtf8;
 #include "tools/pictdexrc/dump.h"
 #include "tools/pictdexrc/project.h"
 

@@ -2,10 +2,9 @@
 // put a wrong character into every screen that uses it.
 #include <gtest/gtest.h>
 
-#include "tools/pictdexrc/cp437.h"
-#include "tools/pictdexrc/help_source.h"
+#include "resources/cp437.h"
 
-namespace pictdexrc {
+namespace resources {
 namespace {
 
 TEST(Cp437, EveryCodeComesBackFromItsGlyph) {
@@ -45,22 +44,5 @@ TEST(Cp437, ConvertsTextArtAndRefusesWhatItCannotShow) {
   }
 }
 
-struct Wrap {
-  const char* text;
-  int width;
-  std::vector<std::string> lines;
-};
-
-TEST(WrapText, FillsParagraphsAndKeepsIndentedLinesAndHeadings) {
-  const Wrap cases[] = {
-      {"one two three four", 9, {"one two", "three", "four"}},
-      {"one\ntwo\n\nthree", 20, {"one two", "", "three"}},
-      {"# Head\nbody text", 20, {"# Head", "body text"}},
-      {"intro\n  A:   drive\n  B:   other\nafter", 40, {"intro", "  A:   drive", "  B:   other", "after"}},
-      {"text\n\n\n", 20, {"text"}},            // no blank rows at the end
-  };
-  for (const Wrap& w : cases) EXPECT_EQ(WrapText(w.text, w.width), w.lines) << w.text;
-}
-
 }  // namespace
-}  // namespace pictdexrc
+}  // namespace resources

@@ -1,11 +1,13 @@
-#include "tools/pictdexrc/cp437.h"
+#include "resources/cp437.h"
 
 #include <array>
 
-namespace pictdexrc {
+namespace resources {
 namespace {
 
-// The glyphs of the IBM PC character set, code 0 shown as a blank.
+// The glyphs of the IBM PC character set. Every code has a visible glyph, the
+// control codes included, so that no byte of a file name or a disk label can
+// reach a terminal as a control code; 0 and 255 show as blanks, as on the PC.
 constexpr std::array<char32_t, 256> kGlyphs = {
     U' ',    U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
     U'►',    U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼',
@@ -124,4 +126,4 @@ Cp437Text Utf8ToCp437(std::string_view utf8) {
   return result;
 }
 
-}  // namespace pictdexrc
+}  // namespace resources

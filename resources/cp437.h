@@ -1,12 +1,13 @@
 #pragma once
-// Code page 437 and Unicode. The sources are UTF-8 so that box lines and
-// shades can be drawn as they will look; the files hold code page 437 bytes.
+// Code page 437 and Unicode: the screen shows every code as its glyph, and the
+// resource sources are UTF-8 so that box lines and shades are drawn as they
+// will look, while the files hold code page 437 bytes.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace pictdexrc {
+namespace resources {
 
 char32_t Cp437ToUnicode(uint8_t code);
 // The byte for a Unicode character; nullopt when code page 437 has none.
@@ -24,4 +25,4 @@ struct Cp437Text {
 // Decodes UTF-8 and maps every character; the first fault stops it.
 Cp437Text Utf8ToCp437(std::string_view utf8);
 
-}  // namespace pictdexrc
+}  // namespace resources
