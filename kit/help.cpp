@@ -36,8 +36,11 @@ struct HelpEngine {
     }
     const auto attr = static_cast<uint8_t>(w.attr & 0xFF);
     const int top = w.row, left = w.column;
-    Write(kit, top + w.rows - 3, left + 1, attr, std::string(static_cast<size_t>(InteriorColumns(w)), '\xC4'));
+    const auto width = static_cast<size_t>(InteriorColumns(w));
+    Write(kit, top + w.rows - 3, left + 1, attr, std::string(width, '\xC4'));
     const int okRow = top + w.rows - 2;
+    // The row of "< Ok >" hides whatever text lies under it.
+    Write(kit, okRow, left + 1, attr, std::string(width, ' '));
     int okColumn = 0;
     if (w.contentRows > InteriorRows(w)) {
       okColumn = left + 2;

@@ -120,6 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                     PageCase{"RightAndLeft", 1, {Right, Right, Left}, 0, 1, kHintTop}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Help, TheFooterRowHidesTheTextUnderIt) {
+  HelpBench b;
+  b.PageWith(1, {});
+  EXPECT_EQ(b.Text(kTop + kRows - 2, kLeft + 8, 10), std::string(10, ' '));
+}
+
 TEST(Help, ShortContentsGetOkAloneAndNoHint) {
   HelpBench b;
   b.PageWith(3, {});
