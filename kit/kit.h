@@ -23,7 +23,7 @@ namespace kit {
 
 constexpr int kMaxWindows = 30;   // windows 1..30; 0 means none
 constexpr int kMaxMenus = 20;     // menus 0..20
-constexpr int kMaxMenuItems = 45;
+constexpr int kMaxMenuItems = resources::kMaxMenuItems;
 constexpr int kMaxFields = 64;    // field slots shared by all windows
 
 // Thrown to end the program with an exit code (the kit's own fatal messages,

@@ -13,10 +13,6 @@ using FileBytes = std::optional<std::vector<uint8_t>>;
 constexpr size_t kSectionCountOffset = 84;
 constexpr size_t kCountsOffset = 86;
 constexpr int kMaxSections = 64;
-constexpr int kMaxMenuItems = 45;
-constexpr int kMaxFormFields = 64;
-constexpr size_t kFieldRecordSize = 55;
-constexpr size_t kCaptionSize = 20;
 
 // Where the body of resource `resource` of `section` begins, or nothing when
 // the directory does not hold it or is damaged. Resource 0 names a file

@@ -11,9 +11,6 @@ namespace {
 constexpr std::string_view kHeaderText = "PICTDEX menus and forms";
 constexpr size_t kHeaderSize = 82;
 constexpr int kSections = 5;
-constexpr int kMaxMenuItems = 45;
-constexpr int kMaxFormFields = 64;
-constexpr size_t kCaptionSize = 20;
 constexpr size_t kMaxPosition = 0xFFFF;
 constexpr int kMaxInt16 = 0x7FFF;
 

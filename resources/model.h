@@ -3,6 +3,7 @@
 // produce, what the writers and the resource compiler consume. No terminal,
 // no kit state here. Texts are code page 437 bytes.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -15,6 +16,12 @@ namespace resources {
 enum LoadError : int { kLoadOk = 0, kLoadFileMissing = 53, kLoadNotFound = 63 };
 
 // ---- PICTDEX.API ---------------------------------------------------------
+
+// Limits of the file format.
+constexpr int kMaxMenuItems = 45;       // items 1..45 of a menu
+constexpr int kMaxFormFields = 64;      // fields of one form
+constexpr size_t kFieldRecordSize = 55;
+constexpr size_t kCaptionSize = 20;
 
 enum ApiSection : int { kSectionForm = 1, kSectionMenuSet = 2, kSectionMenu = 3, kSectionMenuSettings = 5 };
 

@@ -110,12 +110,12 @@ INSTANTIATE_TEST_SUITE_P(Positions, ShadowTest,
 // remaining windows alone would make of it.
 class CloseOrderTest : public KitTest, public ::testing::WithParamInterface<std::array<int, 3>> {
  protected:
-  struct Spec { int row, column, rows, columns, attr, shadow; };
-  static constexpr Spec kSpecs[3] = {
+  struct Layout { int row, column, rows, columns, attr, shadow; };
+  static constexpr Layout kLayouts[3] = {
       {3, 5, 10, 30, 0x17, 1}, {6, 20, 8, 25, 0x4F, 2}, {9, 12, 12, 40, 0x2E, 3}};
 
   static void Open(Kit& k, int which) {
-    const Spec& s = kSpecs[which - 1];
+    const Layout& s = kLayouts[which - 1];
     k.KitOpenWindow(which, s.rows, s.columns, s.attr, which, s.shadow, 0, 0);
     k.KitWindowPrint(1, 1, s.attr, "window text");
     k.KitShowWindow(which, s.row, s.column, s.rows, s.columns);
