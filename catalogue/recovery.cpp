@@ -31,6 +31,7 @@ void RecoverCatalogueFiles(dos::Dos& dos) {
         }
       }
   }
+  dos.RemoveLeftoverTemporaries();
 }
 
 }  // namespace catalogue

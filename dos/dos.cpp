@@ -302,4 +302,6 @@ void Dos::FinishCutReplacements(
   }
 }
 
+void Dos::RemoveLeftoverTemporaries() { dos::RemoveLeftoverTemporaries(folder_); }
+
 }  // namespace dos

@@ -118,6 +118,10 @@ class Dos {
   void FinishCutReplacements(
       const std::vector<std::pair<std::string, std::vector<std::string>>>& pairs);
 
+  // Start-up: removes the hidden temporaries that command output cut short
+  // by a crash or a kill left in the folder.
+  void RemoveLeftoverTemporaries();
+
   // Where the floppy letters look for the medium mounted now, most recently
   // mounted first. Tests replace it.
   using MediaFinder = std::function<std::vector<std::filesystem::path>()>;

@@ -1,6 +1,7 @@
 #include "dos/sysio.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,12 +85,44 @@ namespace {
 constexpr size_t kBufferSize = 1 << 20;
 }
 
+namespace {
+
+constexpr std::string_view kTempPrefix = ".pictdex-";
+constexpr std::string_view kTempSuffix = ".tmp";
+
+std::string TemporaryName(pid_t pid, unsigned counter) {
+  return std::string(kTempPrefix) + std::to_string(pid) + "-" + std::to_string(counter) +
+         std::string(kTempSuffix);
+}
+
+// The process a temporary's name belongs to; 0 for names not of that form.
+pid_t TemporaryOwner(std::string_view name) {
+  if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return 0;
+  name.remove_prefix(kTempPrefix.size());
+  long pid = 0;
+  size_t i = 0;
+  for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 1L << 31; ++i)
+    pid = pid * 10 + (name[i] - '0');
+  return i > 0 && i < name.size() && name[i] == '-' && pid < 1L << 31 ? static_cast<pid_t>(pid) : 0;
+}
+
+}  // namespace
+
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const pid_t owner = TemporaryOwner(entry.path().filename().string());
+    if (owner == 0 || owner == ::getpid()) continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    std::filesystem::remove(entry.path(), ec);
+  }
+}
+
 Replacement::Replacement(std::filesystem::path folder, std::filesystem::path target)
     : folder_(std::move(folder)), target_(std::move(target)) {
   // O_EXCL on a name of our own: a leftover of a crashed run is never reused.
   for (unsigned counter = 0;; ) {
-    temp_ = folder_ / (".pictdex-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter++) + ".tmp");
+    temp_ = folder_ / TemporaryName(::getpid(), counter++);
     int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       fd_ = Fd(fd);

@@ -37,6 +37,11 @@ void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& folde
 void SyncFd(int fd, const std::filesystem::path& folder);
 void SyncFolder(const std::filesystem::path& folder);
 
+// Removes the temporaries of replacements that a crash or a kill cut short:
+// those of processes that no longer run. Another program still at work in the
+// folder keeps its own.
+void RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+
 // A new file written under a hidden temporary name in `folder` and renamed
 // over `target` only by Commit(), after its bytes are on the disk. Dropped
 // without Commit() (an error unwinding), the temporary is removed and the

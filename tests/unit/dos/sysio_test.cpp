@@ -1,6 +1,7 @@
 #include "dos/sysio.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -49,6 +50,29 @@ TEST(ReplacementDropTest, WithoutCommitTheTargetStaysAndNoTemporaryIsLeft) {
   }
   EXPECT_EQ(folder.Read("GIF.CAT"), "old");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"GIF.CAT"});
+}
+
+}  // namespace
+}  // namespace dos_test
+
+namespace dos_test {
+namespace {
+
+TEST(LeftoverTemporaries, ThoseOfEndedProcessesGoTheirOwnersStay) {
+  TempFolder folder;
+  // No process has a number above the kernel's limit: its owner has ended.
+  const std::string ended = ".pictdex-2147483646-0.tmp";
+  const std::string mine = ".pictdex-" + std::to_string(::getpid()) + "-3.tmp";
+  const std::string parent = ".pictdex-" + std::to_string(::getppid()) + "-0.tmp";
+  for (const std::string& name : {ended, mine, parent, std::string(".pictdex-x-0.tmp"),
+                                  std::string("GIF.CAT")})
+    folder.Write(name, "bytes");
+
+  dos::Dos dos(folder.Path());
+  dos.RemoveLeftoverTemporaries();
+  EXPECT_FALSE(folder.Has(ended));
+  for (const std::string& kept : {mine, parent, std::string(".pictdex-x-0.tmp"), std::string("GIF.CAT")})
+    EXPECT_TRUE(folder.Has(kept)) << kept;
 }
 
 }  // namespace
