@@ -22,6 +22,15 @@ std::string Printable(std::string_view s) {
   return out;
 }
 
+// The label and the directory are read back as items too, and a comma
+// would split one line into two and shift every entry after it.
+std::string HeaderText(std::string_view s) {
+  std::string out = Printable(s);
+  for (char& c : out)
+    if (c == ',') c = '_';
+  return out;
+}
+
 std::string EntryLine(const Listing::Entry& e) {
   auto [base, ext] = PaddedParts(e.shortName);
   std::tm tm{};
@@ -42,12 +51,12 @@ std::string EntryLine(const Listing::Entry& e) {
 
 std::string FormatListing(const Listing& l) {
   std::string out = "\r\n";
-  out += " Volume in drive " + std::string(1, l.letter) + " is " + Printable(l.label) + "\r\n";
+  out += " Volume in drive " + std::string(1, l.letter) + " is " + HeaderText(l.label) + "\r\n";
   char buf[96];
   std::snprintf(buf, sizeof buf, " Volume Serial Number is %04X-%04X\r\n",
                 static_cast<unsigned>(l.serial >> 16), static_cast<unsigned>(l.serial & 0xFFFF));
   out += buf;
-  out += " Directory of " + Printable(l.directory) + "\r\n\r\n";
+  out += " Directory of " + HeaderText(l.directory) + "\r\n\r\n";
   uint64_t total = 0;
   for (const auto& e : l.entries) {
     out += Printable(EntryLine(e)) + "\r\n";

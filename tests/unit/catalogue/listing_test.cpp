@@ -34,5 +34,21 @@ TEST(ListingTest, EntriesBecomeCatalogueLines) {
                                              "ONEK        1k  HOLIDAY    ", "SMALL        k  HOLIDAY    "}));
 }
 
+// Header texts that hold a comma must still read back as one item each, or
+// every entry after them shifts by one and a blank line becomes a picture.
+TEST(ListingTest, CommasInTheFolderOrLabelKeepTheHeaderAtFiveItems) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.Path() / "pics, 1998");
+  folder.Write("pics, 1998/SUNSET.GIF", std::string(2000, 'x'));
+
+  Session session(folder.Path());
+  session.files.RunCommand("DIR pics, 1998/*.GIF > TempDir");
+  std::vector<std::string> items = session.Items("tempdir");
+  ASSERT_EQ(items.size(), 5u + 1u + 2u);
+  const std::string volume = VolumeNameFromLabelLine(items[1]);
+  EXPECT_EQ(volume, "PICS_ 1998 ");
+  EXPECT_EQ(CatalogueLineFromEntry(items[5], volume), "SUNSET      2k  PICS_ 1998 ");
+}
+
 }  // namespace
 }  // namespace catalogue
