@@ -64,6 +64,15 @@ resources::FieldRecord ReadField(const TableReader& t, const Colours& c) {
   f.width = static_cast<int16_t>(button ? t.IntOr("width", ButtonWidth(f.caption), 1, 255)
                                         : t.IntOr("width", hiddenKind ? 0 : -1, hiddenKind ? 0 : 1, 255));
   if (f.width < 0) t.Int("width", 1, 255);
+  // The kit never draws a button narrower than its caption needs, so a
+  // narrower width would hide the real extent from the fit checks.
+  if (button) {
+    const int drawn = ButtonWidth(f.caption) - (f.kind == kBoxed ? 2 : 0);
+    if (f.width < drawn) {
+      Fail(t.WhereKey("width"), "width " + std::to_string(f.width) + " is narrower than the button, which takes " +
+                                    std::to_string(drawn) + " columns");
+    }
+  }
   f.decimals = static_cast<int16_t>(t.IntOr("decimals", 0, 0, 255));
   f.attr = static_cast<int16_t>(t.IntOr("attr", button ? c.button : c.entry, 0, 255));
   f.focusAttr = static_cast<int16_t>(t.IntOr("focus", button ? c.buttonFocus : c.entryFocus, 0, 255));

@@ -100,6 +100,8 @@ const Breakage kBreakages[] = {
      "does not fit inside screen 6"},
     {"field_in_program_area", "forms.toml", "row = 3, column = 28", "row = 3, column = 20", R"(forms\.toml:\d+$)",
      "lies in the print notice"},
+    {"button_narrower_than_drawn", "forms.toml", "row = 19, column = 48", "row = 19, column = 58, width = 4",
+     R"(forms\.toml:\d+$)", "narrower than the button, which takes 10 columns"},
     {"fields_on_top_of_each_other", "forms.toml", "row = 19, column = 24", "row = 19, column = 10",
      R"(forms\.toml:\d+$)", "lies over field 1"},
     {"main_menu_item_not_choosable", "menus.toml", "{ kind = \"item\", text = \"List the Catalogue\"",
