@@ -38,10 +38,11 @@ std::string EntryLine(const Listing::Entry& e) {
   int hour = tm.tm_hour % 12;
   if (hour == 0) hour = 12;
   // The size field is ten wide, ending at column 22; a size of more digits
-  // keeps its low ten so that the columns hold.
+  // shows the largest the field holds, so that the columns hold and the file
+  // still reads as a large one (its low ten digits could read as 0 bytes).
   char buf[96];
   std::snprintf(buf, sizeof buf, "%s %s%10llu %02d-%02d-%02d  %2d:%02d%c", base.c_str(),
-                ext.c_str(), static_cast<unsigned long long>(e.size % 10000000000ULL),
+                ext.c_str(), static_cast<unsigned long long>(std::min<uint64_t>(e.size, 9999999999ULL)),
                 tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100, hour, tm.tm_min,
                 tm.tm_hour < 12 ? 'a' : 'p');
   return buf;

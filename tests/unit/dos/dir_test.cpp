@@ -68,6 +68,7 @@ TEST(DirFormatTest, TheWholeListingLayout) {
 struct SizeCase {
   uint64_t size;
   const char* kValue;  // characters 17-19 of the entry line
+  const char* sizeField = nullptr;  // characters 13-22, when not the size itself
 };
 
 class DirSizeTest : public ::testing::TestWithParam<SizeCase> {};
@@ -79,7 +80,8 @@ TEST_P(DirSizeTest, SizeEndsAtColumnTwentyTwo) {
   auto lines = Lines(dos::FormatListing(l));
   ASSERT_EQ(lines.size(), 8u);
   const std::string& entry = lines[5];
-  std::string digits = std::to_string(GetParam().size);
+  std::string digits =
+      GetParam().sizeField ? GetParam().sizeField : std::to_string(GetParam().size);
   EXPECT_EQ(entry.substr(22 - digits.size(), digits.size()), digits) << entry;
   EXPECT_EQ(entry[22], ' ');
   EXPECT_EQ(entry.substr(16, 3), GetParam().kValue) << entry;
@@ -89,7 +91,8 @@ TEST_P(DirSizeTest, SizeEndsAtColumnTwentyTwo) {
 INSTANTIATE_TEST_SUITE_P(Sizes, DirSizeTest,
                          ::testing::Values(SizeCase{0, "   "}, SizeCase{999, "   "},
                                            SizeCase{1000, "  1"}, SizeCase{999999, "999"},
-                                           SizeCase{1234567, "234"}, SizeCase{9999999999, "999"}));
+                                           SizeCase{1234567, "234"}, SizeCase{9999999999, "999"},
+                                           SizeCase{10000500000, "999", "9999999999"}));
 
 TEST(DirFormatTest, LineBreaksInTextCannotAddLines) {
   dos::Listing l;
