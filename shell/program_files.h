@@ -1,6 +1,7 @@
 #pragma once
 // Where the program's own files (the resource and help files) are found: the
-// catalogue folder first, then where the program was installed.
+// catalogue folder first, then where the program was installed. A copy that
+// cannot be read counts as absent: the kit records that in its own error code.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
