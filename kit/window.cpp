@@ -240,12 +240,18 @@ void Kit::SaveUnder(int window) {
   }
 }
 
+// Only the cells the window or its shadow stood on go back: the two corners
+// of the saved box were never covered and may have been written since.
 void Kit::RestoreUnder(int window) {
   const Window& w = windows_[window];
+  const Offset shadow = ShadowOffset(w.shadowPosition);
   size_t i = 0;
   for (int r = 0; r < w.savedRows; ++r) {
-    for (int c = 0; c < w.savedColumns && i < w.saved.size(); ++c) {
-      video_.Put(w.savedTop + r, w.savedLeft + c, w.saved[i++]);
+    for (int c = 0; c < w.savedColumns && i < w.saved.size(); ++c, ++i) {
+      const int row = w.savedTop + r, column = w.savedLeft + c;
+      if (Inside(w, row, column) || Inside(w, row - shadow.rows, column - shadow.columns)) {
+        video_.Put(row, column, w.saved[i]);
+      }
     }
   }
 }

@@ -101,6 +101,22 @@ TEST_P(ShadowTest, AShadowCharacterReplacesWhatIsUnder) {
   EXPECT_EQ(kit.Video().At(r, 35), (Cell{177, 0x07}));
 }
 
+// The two corners of the box around a window and its shadow belong to
+// neither: what is written there meanwhile (the clock, say) must stay.
+TEST_P(ShadowTest, ClosingLeavesCellsBesideTheShadowAlone) {
+  const ShadowCase& s = GetParam();
+  FillPattern();
+  kit.KitOpenWindow(1, 4, 10, 0x70, 1, s.position, 0, 0);
+  kit.KitShowWindow(1, 10, 30, 4, 10);   // rows 10-13, columns 30-39
+  const int nearRow = s.rowOffset > 0 ? 10 : 13, farRow = s.rowOffset > 0 ? 14 : 9;
+  const int nearColumn = s.columnOffset > 0 ? 30 : 38, farColumn = s.columnOffset > 0 ? 40 : 28;
+  kit.KitScreenWrite(farRow, nearColumn, 0x07, "ab");
+  kit.KitScreenWrite(nearRow, farColumn, 0x07, "cd");
+  kit.KitCloseWindow(1);
+  EXPECT_EQ(kit.Video().RowText(farRow).substr(static_cast<size_t>(nearColumn - 1), 2), "ab");
+  EXPECT_EQ(kit.Video().RowText(nearRow).substr(static_cast<size_t>(farColumn - 1), 2), "cd");
+}
+
 INSTANTIATE_TEST_SUITE_P(Positions, ShadowTest,
                          ::testing::Values(ShadowCase{1, 1, -2}, ShadowCase{2, 1, 2},
                                            ShadowCase{3, -1, -2}, ShadowCase{4, -1, 2}));
