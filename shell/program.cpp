@@ -127,8 +127,9 @@ void Program::BuildMainScreen() {
   kit_.KitMouseShow();
   kit_.KitMousePlace(10, 51);
 
-  state_.DateText = MakeDateText(kit_.KitDate());
-  state_.WeekdayText = MakeWeekdayText(kit_.KitDate().weekday);
+  const kit::DateParts today = kit_.KitDate();
+  state_.DateText = MakeDateText(today);
+  state_.WeekdayText = MakeWeekdayText(today.weekday);
   WriteStatusFigures();
   kit_.KitScreenWrite(25, 50, StatusAttr(), state_.DateText);
 }
