@@ -88,7 +88,7 @@ std::optional<Listing> ReadListing(const Place& place) {
 
   Listing l;
   l.letter = place.letter;
-  l.label = VolumeLabel(place.folder);
+  l.label = VolumeLabel(place.labelFolder.empty() ? place.folder : place.labelFolder);
   l.directory = place.directoryText;
   struct statvfs vfs;
   if (::statvfs(place.folder.c_str(), &vfs) == 0) {

@@ -90,6 +90,7 @@ std::optional<Place> FloppyPlace(char letter, std::string_view rest, const Media
     }
   }
   place.folder = folder;
+  place.labelFolder = mounted.front();
   place.directoryText = shown;
   return place;
 }
@@ -122,6 +123,7 @@ std::optional<Place> FindPlace(std::string_view text, const fs::path& catalogueF
       folder = catalogueFolder / folderText;
     }
     place->folder = folder;
+    place->labelFolder = folder;
     place->directoryText = folder.lexically_normal().string();
   }
   if (!place) return std::nullopt;

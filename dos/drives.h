@@ -14,6 +14,9 @@ namespace dos {
 // What "DIR <place>" asks for.
 struct Place {
   std::filesystem::path folder;
+  // Whose label the listing shows: a floppy's is its medium's, whatever
+  // folder of it is listed; a folder path's is the folder's own.
+  std::filesystem::path labelFolder;
   char letter = 'C';
   std::string directoryText;  // for the listing's "Directory of" line
   std::string pattern;        // DOS wildcard pattern, "*.*" when none given

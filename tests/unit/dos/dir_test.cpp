@@ -259,3 +259,19 @@ TEST_F(DirCommandTest, TheFloppyCannotClimbAboveTheMedium) {
 
 }  // namespace
 }  // namespace dos_test
+
+namespace dos_test {
+namespace {
+
+// A disk is known by its own label, whichever of its folders is read.
+TEST_F(DirCommandTest, AFloppyFolderShowsTheMediumsLabel) {
+  media = {folder.Path() / "disks/Holiday"};
+  for (const char* line : {"DIR A:*.GIF > TempDir", "DIR A:\\Pics\\*.GIF > TempDir"}) {
+    auto lines = Listing(line);
+    ASSERT_GE(lines.size(), 5u) << line;
+    EXPECT_EQ(NoLeadingBlanks(lines[1]).substr(21), "HOLIDAY") << line;
+  }
+}
+
+}  // namespace
+}  // namespace dos_test
