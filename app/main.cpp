@@ -25,6 +25,7 @@ int main() {
       program.StartProgram();
     } catch (const kit::ProgramExit& exit) {
       terminal.Shutdown();
+      if (!exit.message.empty()) std::fprintf(stderr, "pictdex: %s\n", exit.message.c_str());
       return exit.code;
     } catch (...) {
       terminal.Shutdown();

@@ -256,7 +256,7 @@ struct FormEngine {
   [[noreturn]] static void Fatal(Kit& kit, const std::string& text) {
     kit.KitScreenWrite(1, 1, 0x07, text);
     kit.Present();
-    throw ProgramExit{0};
+    throw ProgramExit{0, text};
   }
 
   static void FreeFields(Kit& kit, int window) {

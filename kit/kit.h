@@ -27,9 +27,12 @@ constexpr int kMaxMenuItems = resources::kMaxMenuItems;
 constexpr int kMaxFields = 64;    // field slots shared by all windows
 
 // Thrown to end the program with an exit code (the kit's own fatal messages,
-// the program's orderly end). main() restores the terminal and exits.
+// the program's orderly end). main() restores the terminal and exits; a
+// fatal message, shown on a screen that restoring takes away, is said again
+// on the error output.
 struct ProgramExit {
   int code = 0;
+  std::string message;
 };
 
 // Events of KitEvent(0).

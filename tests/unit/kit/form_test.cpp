@@ -367,6 +367,7 @@ TEST_P(FormFatal, WritesItsMessageAndEndsTheProgram) {
     ADD_FAILURE() << "the program went on";
   } catch (const kit::ProgramExit& exit) {
     EXPECT_EQ(exit.code, 0);
+    EXPECT_EQ(exit.message, c.message);
   }
   EXPECT_EQ(b.Text(1, 1, static_cast<int>(c.message.size())), c.message);
   ASSERT_FALSE(b.backend.frames.empty());
