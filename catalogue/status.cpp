@@ -5,9 +5,13 @@
 #include "catalogue/file_names.h"
 #include "catalogue/files.h"
 #include "catalogue/lines.h"
-#include "catalogue/number_text.h"
+#include "context/number_text.h"
 
 namespace catalogue {
+
+using context::ByteTotalText;
+using context::NumberText;
+
 namespace {
 
 // Looks for the catalogue file's entry in a listing of the current folder.

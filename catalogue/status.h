@@ -1,24 +1,13 @@
 #pragma once
 // Whether a catalogue exists, its counts and size, the three status-line
 // figures, and the settings.
-#include <cstdint>
-#include <string>
-
 #include "catalogue/settings.h"
 
 namespace catalogue {
 
 class CatalogueFiles;
 
-struct CatalogueStatus {
-  int CatalogueExists = 0;
-  int64_t FileCount = 0;
-  int64_t VolumeCount = 0;
-  int64_t SizeTotal = 0;  // thousands of bytes
-  std::string VolumeCountText = "0";
-  std::string FileCountText = "0";
-  std::string ByteTotalText = "0";
-};
+using context::CatalogueStatus;
 
 inline constexpr int kSettingsOnly = 1;
 

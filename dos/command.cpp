@@ -106,6 +106,7 @@ void Dos::RunCommand(std::string_view commandLine) {
     if (gt == std::string::npos || (gt > 0 && line[gt - 1] == '>')) return;
     std::string output = Trimmed(std::string_view(line).substr(gt + 1));
     if (!IsName(output)) return;
+    Step("command");
     RunDir(Trimmed(std::string_view(line).substr(3, gt - 3)), output);
     return;
   }
@@ -113,26 +114,28 @@ void Dos::RunCommand(std::string_view commandLine) {
   if (w.empty()) return;
   if (EqualNoCase(w[0], "SORT") && w.size() == 5 && w[1] == "<" && IsName(w[2]) &&
       (w[3] == ">" || w[3] == ">>") && IsName(w[4])) {
+    Step("command");
     RunSort(w[2], w[4], w[3] == ">>");
   } else if ((EqualNoCase(w[0], "REN") || EqualNoCase(w[0], "RENAME")) && w.size() == 3 &&
              IsName(w[1]) && IsName(w[2])) {
+    Step("command");
     RunRen(w[1], w[2]);
   }
 }
 
 void Dos::RunSort(std::string_view input, std::string_view output, bool append) {
   Retrying([&] {
-    auto in = FindNoCase(folder_, *CanonicalDosName(input));
-    std::optional<WholeFile> text = in ? ReadFile(folder_ / *in, folder_) : std::nullopt;
+    auto in = FindNoCase(Folder(), *CanonicalDosName(input));
+    std::optional<WholeFile> text = in ? ReadFile(Folder() / *in, Folder()) : std::nullopt;
     // DOS does not run SORT without its input; a silent nothing would let
     // the steps after it delete what the sort was to replace.
-    if (!text) ThrowErrno(ENOENT, folder_);
+    if (!text) ThrowErrno(ENOENT, Folder());
     std::filesystem::path target = Resolve(output);
-    Replacement out(folder_, target);
+    Replacement out(Folder(), target);
     if (append) {
       Fd old(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
       if (old) out.CopyFrom(old.Get());
-      else if (errno != ENOENT) ThrowErrno(errno, folder_);
+      else if (errno != ENOENT) ThrowErrno(errno, Folder());
     }
     SortLines(text->View(), [&](std::string_view bytes) { out.Write(bytes); });
     text.reset();
@@ -143,10 +146,10 @@ void Dos::RunSort(std::string_view input, std::string_view output, bool append) 
 void Dos::RunDir(std::string_view place, std::string_view output) {
   Retrying([&] {
     std::optional<Place> where =
-        FindPlace(place, folder_, [this] { return FindMedia(); });
+        FindPlace(place, Folder(), [this] { return FindMedia(); });
     std::optional<Listing> listing;
     if (where) listing = ReadListing(*where);
-    Replacement out(folder_, Resolve(output));
+    Replacement out(Folder(), Resolve(output));
     // A place that cannot be read leaves an empty listing, as DOS's is when
     // the drive is not ready: reading it runs past its end.
     if (listing) out.Write(FormatListing(*listing));
@@ -160,8 +163,6 @@ void Dos::RunRen(std::string_view from, std::string_view to) {
   Retrying([&] { RenameIfFree(from, to); });
 }
 
-std::vector<std::filesystem::path> Dos::FindMedia() const {
-  return mediaFinder_ ? mediaFinder_() : MountedMedia();
-}
+
 
 }  // namespace dos

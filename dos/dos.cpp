@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "dos/drives.h"
 #include "dos/names.h"
 #include "dos/sysio.h"
 
@@ -25,8 +26,6 @@ std::filesystem::path ResolveIn(const std::filesystem::path& folder, std::string
 }
 }  // namespace
 
-RunError::RunError(int n) : std::runtime_error("DOS error " + std::to_string(n)), number(n) {}
-
 struct Dos::OpenFile {
   Fd fd;
   OpenMode mode;
@@ -37,24 +36,42 @@ struct Dos::OpenFile {
   bool eof = false;
 };
 
-Dos::Dos(std::filesystem::path folder) : folder_(std::move(folder)) {}
+// What all views of one folder share: the folder and its open files.
+struct Dos::Shared {
+  std::filesystem::path folder;
+  MediaFinder mediaFinder;
+  FaultHook faultHook;
+  std::map<int, std::unique_ptr<OpenFile>> files;
 
-Dos::~Dos() {
-  // Best effort: nobody is left to report a failure to.
-  for (auto& [h, f] : files_) {
-    if (f->mode != OpenMode::Input && f->pos < f->buffer.size()) {
-      std::string_view rest(f->buffer);
-      rest.remove_prefix(f->pos);
-      try {
-        WriteAll(f->fd.Get(), rest, folder_);
-        ::fsync(f->fd.Get());
-      } catch (const RunError&) {
+  explicit Shared(std::filesystem::path f) : folder(std::move(f)) {}
+  ~Shared() {
+    // Best effort: nobody is left to report a failure to.
+    for (auto& [h, f] : files) {
+      if (f->mode != OpenMode::Input && f->pos < f->buffer.size()) {
+        std::string_view rest(f->buffer);
+        rest.remove_prefix(f->pos);
+        try {
+          WriteAll(f->fd.Get(), rest, folder);
+          ::fsync(f->fd.Get());
+        } catch (const RunError&) {
+        }
       }
     }
   }
-}
+};
 
-void Dos::SetErrorCallback(ErrorCallback cb) { callback_ = std::move(cb); }
+Dos::Dos(std::filesystem::path folder) : Dos(std::move(folder), ErrorCallback{}) {}
+Dos::Dos(std::filesystem::path folder, ErrorCallback handler)
+    : shared_(std::make_shared<Shared>(std::move(folder))), callback_(std::move(handler)) {}
+Dos::Dos(std::shared_ptr<Shared> shared, ErrorCallback handler)
+    : shared_(std::move(shared)), callback_(std::move(handler)) {}
+Dos::~Dos() = default;
+Dos::Dos(Dos&&) noexcept = default;
+Dos& Dos::operator=(Dos&&) noexcept = default;
+
+Dos Dos::WithHandler(ErrorCallback handler) const { return Dos(shared_, std::move(handler)); }
+
+const std::filesystem::path& Dos::Folder() const { return shared_->folder; }
 
 void Dos::Fail(int errorNumber) const {
   if (callback_) {
@@ -64,17 +81,27 @@ void Dos::Fail(int errorNumber) const {
   throw RunError(errorNumber);
 }
 
-void Dos::SetMediaFinder(MediaFinder finder) { mediaFinder_ = std::move(finder); }
+std::vector<std::filesystem::path> Dos::FindMedia() const {
+  return shared_->mediaFinder ? shared_->mediaFinder() : MountedMedia();
+}
+
+void Dos::SetFaultHook(FaultHook hook) { shared_->faultHook = std::move(hook); }
+
+void Dos::Step(std::string_view step) const {
+  if (shared_->faultHook) shared_->faultHook(step);
+}
+
+void Dos::SetMediaFinder(MediaFinder finder) { shared_->mediaFinder = std::move(finder); }
 
 // --- names ---------------------------------------------------------------
 
 std::filesystem::path Dos::Resolve(std::string_view dosName) const {
-  return Retrying([&] { return ResolveIn(folder_, dosName); });
+  return Retrying([&] { return ResolveIn(shared_->folder, dosName); });
 }
 
 bool Dos::Exists(std::string_view dosName) const {
   return Retrying([&] {
-    std::filesystem::path p = ResolveIn(folder_, dosName);
+    std::filesystem::path p = ResolveIn(shared_->folder, dosName);
     struct stat st;
     return ::stat(p.c_str(), &st) == 0;
   });
@@ -83,14 +110,14 @@ bool Dos::Exists(std::string_view dosName) const {
 // --- files ---------------------------------------------------------------
 
 Dos::OpenFile& Dos::Handle(int handle) {
-  auto it = files_.find(handle);
-  if (it == files_.end()) throw RunError(kBadFileNumber);
+  auto it = shared_->files.find(handle);
+  if (it == shared_->files.end()) throw RunError(kBadFileNumber);
   return *it->second;
 }
 
 int Dos::Open(std::string_view dosName, OpenMode mode) {
   return Retrying([&] {
-    std::filesystem::path path = ResolveIn(folder_, dosName);
+    std::filesystem::path path = ResolveIn(shared_->folder, dosName);
     struct stat before;
     bool existed = ::stat(path.c_str(), &before) == 0;
     int flags = O_CLOEXEC | O_NONBLOCK;  // never hang on a pipe someone left here
@@ -100,10 +127,11 @@ int Dos::Open(std::string_view dosName, OpenMode mode) {
       case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
     }
     if (existed && !S_ISREG(before.st_mode)) throw RunError(kPathFileAccessError);
+    if (mode != OpenMode::Input) Step("open");
     Fd fd(::open(path.c_str(), flags, 0666));
-    if (!fd) ThrowErrno(errno, folder_);
+    if (!fd) ThrowErrno(errno, shared_->folder);
     struct stat st;
-    if (::fstat(fd.Get(), &st) != 0) ThrowErrno(errno, folder_);
+    if (::fstat(fd.Get(), &st) != 0) ThrowErrno(errno, shared_->folder);
     if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError);
     ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
 
@@ -113,8 +141,8 @@ int Dos::Open(std::string_view dosName, OpenMode mode) {
     file->created = !existed;
     // Like DOS, the lowest free file number.
     int handle = 1;
-    while (files_.count(handle)) ++handle;
-    files_[handle] = std::move(file);
+    while (shared_->files.count(handle)) ++handle;
+    shared_->files[handle] = std::move(file);
     return handle;
   });
 }
@@ -147,30 +175,32 @@ void Dos::Write(int handle, std::string_view bytes) {
   file->buffer.append(bytes);
   file->written = true;
   if (file->buffer.size() < kFileBuffer) return;
-  Retrying([&] { FlushOutput(file->fd.Get(), file->buffer, file->pos, folder_); });
+  Step("write");
+  Retrying([&] { FlushOutput(file->fd.Get(), file->buffer, file->pos, shared_->folder); });
 }
 
 void Dos::Close(int handle) {
   Retrying([&] {
-    auto it = files_.find(handle);
-    if (it == files_.end()) return;  // closing a closed file is no error in DOS
-    OpenFile& f = *it->second;
-    if (f.mode != OpenMode::Input) {
-      FlushOutput(f.fd.Get(), f.buffer, f.pos, folder_);
-      SyncFd(f.fd.Get(), folder_);
+    auto it = shared_->files.find(handle);
+    if (it == shared_->files.end()) return;  // closing a closed file is no error in DOS
+    // The handle is freed whatever happens next: a close that failed once
+    // must not fail again at every later close of all files.
+    std::unique_ptr<OpenFile> f = std::move(it->second);
+    shared_->files.erase(it);
+    if (f->mode != OpenMode::Input) {
+      if (f->pos < f->buffer.size()) Step("write");
+      FlushOutput(f->fd.Get(), f->buffer, f->pos, shared_->folder);
+      Step("sync");
+      SyncFd(f->fd.Get(), shared_->folder);
     }
-    if (::close(f.fd.Release()) != 0 && errno != EINTR && f.mode != OpenMode::Input) {
-      files_.erase(it);
-      ThrowErrno(errno, folder_);
-    }
-    bool created = f.created;
-    files_.erase(it);
-    if (created) SyncFolder(folder_);
+    if (::close(f->fd.Release()) != 0 && errno != EINTR && f->mode != OpenMode::Input)
+      ThrowErrno(errno, shared_->folder);
+    if (f->created) SyncFolder(shared_->folder);
   });
 }
 
 void Dos::CloseAll() {
-  while (!files_.empty()) Close(files_.begin()->first);
+  while (!shared_->files.empty()) Close(shared_->files.begin()->first);
 }
 
 namespace {
@@ -202,14 +232,14 @@ std::optional<uint8_t> Dos::Peek(int handle) {
   return Retrying([&]() -> std::optional<uint8_t> {
     OpenFile& f = Handle(handle);
     if (f.mode != OpenMode::Input) throw RunError(kBadFileMode);
-    if (!FillInput(f.fd.Get(), f.buffer, f.pos, f.eof, folder_)) return std::nullopt;
+    if (!FillInput(f.fd.Get(), f.buffer, f.pos, f.eof, shared_->folder)) return std::nullopt;
     return static_cast<uint8_t>(f.buffer[f.pos]);
   });
 }
 
 std::optional<uint8_t> Dos::Get(int handle) {
   auto byte = Peek(handle);
-  if (byte) ++files_.at(handle)->pos;
+  if (byte) ++shared_->files.at(handle)->pos;
   return byte;
 }
 
@@ -217,12 +247,13 @@ bool Dos::AtEof(int handle) { return !Peek(handle).has_value(); }
 
 void Dos::Delete(std::string_view dosName) {
   Retrying([&] {
-    std::filesystem::path path = ResolveIn(folder_, dosName);
+    std::filesystem::path path = ResolveIn(shared_->folder, dosName);
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) ThrowErrno(errno, folder_);
+    if (::lstat(path.c_str(), &st) != 0) ThrowErrno(errno, shared_->folder);
     if (S_ISDIR(st.st_mode)) throw RunError(kPathFileAccessError);
-    if (::unlink(path.c_str()) != 0) ThrowErrno(errno, folder_);
-    SyncFolder(folder_);
+    Step("delete");
+    if (::unlink(path.c_str()) != 0) ThrowErrno(errno, shared_->folder);
+    SyncFolder(shared_->folder);
   });
 }
 
@@ -230,24 +261,25 @@ Dos::RenameResult Dos::RenameIfFree(std::string_view from, std::string_view to) 
   auto src = CanonicalDosName(from);
   auto dst = CanonicalDosName(to);
   if (!src || !dst) throw RunError(kBadFileName);
-  auto srcName = FindNoCase(folder_, *src);
+  auto srcName = FindNoCase(shared_->folder, *src);
   if (!srcName) {
     struct stat st;
-    if (::stat(folder_.c_str(), &st) != 0) ThrowErrno(errno, folder_);
+    if (::stat(shared_->folder.c_str(), &st) != 0) ThrowErrno(errno, shared_->folder);
     return RenameResult::SourceMissing;
   }
-  auto existing = FindNoCase(folder_, *dst);
+  auto existing = FindNoCase(shared_->folder, *dst);
   if (existing && *existing != *srcName) return RenameResult::TargetExists;
   if (*srcName == *dst) return RenameResult::Done;
-  std::filesystem::path a = folder_ / *srcName, b = folder_ / *dst;
+  std::filesystem::path a = shared_->folder / *srcName, b = shared_->folder / *dst;
+  Step("rename");
   // No-replace at the moment of the rename, not only at the check above.
   if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) != 0) {
     if (errno == EEXIST) return RenameResult::TargetExists;
-    if (errno != EINVAL && errno != ENOSYS) ThrowErrno(errno, folder_);
+    if (errno != EINVAL && errno != ENOSYS) ThrowErrno(errno, shared_->folder);
     // A file system without no-replace renames: the check above stands.
-    if (::rename(a.c_str(), b.c_str()) != 0) ThrowErrno(errno, folder_);
+    if (::rename(a.c_str(), b.c_str()) != 0) ThrowErrno(errno, shared_->folder);
   }
-  SyncFolder(folder_);
+  SyncFolder(shared_->folder);
   return RenameResult::Done;
 }
 
@@ -263,15 +295,15 @@ void Dos::Rename(std::string_view from, std::string_view to) {
 
 std::optional<std::vector<uint8_t>> Dos::ReadWhole(std::string_view dosName) const {
   return Retrying([&]() -> std::optional<std::vector<uint8_t>> {
-    std::filesystem::path path = ResolveIn(folder_, dosName);
+    std::filesystem::path path = ResolveIn(shared_->folder, dosName);
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd) {
-      if (errno == ENOENT && DosErrorFromErrno(errno, folder_) == kFileNotFound)
+      if (errno == ENOENT && DosErrorFromErrno(errno, shared_->folder) == kFileNotFound)
         return std::nullopt;
-      ThrowErrno(errno, folder_);
+      ThrowErrno(errno, shared_->folder);
     }
     struct stat st;
-    if (::fstat(fd.Get(), &st) != 0) ThrowErrno(errno, folder_);
+    if (::fstat(fd.Get(), &st) != 0) ThrowErrno(errno, shared_->folder);
     if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError);
     std::vector<uint8_t> bytes;
     uint8_t chunk[64 * 1024];
@@ -279,7 +311,7 @@ std::optional<std::vector<uint8_t>> Dos::ReadWhole(std::string_view dosName) con
       ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
       if (n < 0) {
         if (errno == EINTR) continue;
-        ThrowErrno(errno, folder_);
+        ThrowErrno(errno, shared_->folder);
       }
       if (n == 0) break;
       bytes.insert(bytes.end(), chunk, chunk + n);
@@ -302,6 +334,6 @@ void Dos::FinishCutReplacements(
   }
 }
 
-void Dos::RemoveLeftoverTemporaries() { dos::RemoveLeftoverTemporaries(folder_); }
+void Dos::RemoveLeftoverTemporaries() { dos::RemoveLeftoverTemporaries(shared_->folder); }
 
 }  // namespace dos

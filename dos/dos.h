@@ -3,70 +3,60 @@
 // catalogue folder, DOS run-time error numbers, the command lines the program
 // issues (DIR, SORT, REN), drives and volume labels.
 //
-// Failures never come back as return codes. Every failing operation calls the
-// error callback with its DOS error number at the point of failure; when the
-// callback returns, the operation is carried out again from its start; to give
-// up, the callback throws (the program's handler unwinds to the main screen).
+// Failures never come back as return codes. A Dos is a view of the folder
+// with an error policy fixed when the view is made: the quiet view throws
+// RunError; a handled view calls its handler with the DOS error number at
+// the point of failure, and when the handler returns the operation is carried
+// out again from its start (to give up, the handler throws). Views of one
+// folder share its open files.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dos/errors.h"
+
 namespace dos {
-
-// DOS run-time error numbers the program meets.
-enum ErrorNumber : int {
-  kIllegalFunctionCall = 5,
-  kPrinterOutOfPaper = 27,
-  kBadFileNumber = 52,
-  kFileNotFound = 53,
-  kInputPastEnd = 62,
-  kBadFileName = 64,
-  kDiskFull = 61,
-  kDeviceUnavailable = 68,
-  kDiskNotReady = 71,
-  kPathFileAccessError = 75,
-  kPathNotFound = 76,
-  // Further BASIC numbers for failures the handler does not know: they end
-  // the program rather than pretend the operation worked.
-  kBadFileMode = 54,
-  kDeviceIOError = 57,
-  kFileAlreadyExists = 58,
-  kTooManyFiles = 67,
-};
-
-// Thrown by the default error callback (no handler installed): the failure
-// travels up to whoever called.
-struct RunError : std::runtime_error {
-  explicit RunError(int number);
-  int number;
-};
 
 using ErrorCallback = std::function<void(int errorNumber)>;
 
+// Called just before each step that changes the disk (an open for writing,
+// a write, a sync, a rename, a delete, a command), named by `step`. Tests end
+// the process there to see what a crash at that point leaves.
+using FaultHook = std::function<void(std::string_view step)>;
+
 enum class OpenMode { Input, Output, Append };
 
-// The catalogue folder and its open files. One per program.
+// The catalogue folder and its open files.
 class Dos {
  public:
+  // The quiet view of a folder: failures are thrown as RunError.
   explicit Dos(std::filesystem::path folder);
+  // A view of a folder whose failures go to `handler`.
+  Dos(std::filesystem::path folder, ErrorCallback handler);
   ~Dos();
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
+  Dos(Dos&&) noexcept;
+  Dos& operator=(Dos&&) noexcept;
 
-  const std::filesystem::path& Folder() const { return folder_; }
+  // Views of the same folder and open files with another policy.
+  Dos WithHandler(ErrorCallback handler) const;
+  Dos Quiet() const { return WithHandler({}); }
+  bool Handled() const { return static_cast<bool>(callback_); }
 
-  // Install the handler; an empty callback restores the default (throw RunError).
-  void SetErrorCallback(ErrorCallback cb);
-  // Report a failure found above this layer (read past end, say): runs the
-  // callback exactly as a failing file operation would. Returns to retry.
+  const std::filesystem::path& Folder() const;
+
+  // Report a failure found above this layer (read past end, say): goes to
+  // the policy exactly as a failing file operation's would. Returns to retry.
   void Fail(int errorNumber) const;
+
+  void SetFaultHook(FaultHook hook);
 
   // Runs op; on failure (op throws RunError) calls the callback and, when it
   // returns, runs op again. The way every public operation here is built, and
@@ -91,7 +81,9 @@ class Dos {
   // --- files -------------------------------------------------------------
   // Handles are small positive numbers, like DOS file numbers.
   int Open(std::string_view dosName, OpenMode mode);
-  void Close(int handle);      // flushes and syncs what was written
+  // Flushes and syncs what was written. A close that fails still frees the
+  // handle, as DOS does, so ending or starting over never meets it again.
+  void Close(int handle);
   void CloseAll();
   // Next byte of an input file, or nullopt at its end (no error here).
   std::optional<uint8_t> Peek(int handle);
@@ -137,12 +129,12 @@ class Dos {
   void RunRen(std::string_view from, std::string_view to);
   std::vector<std::filesystem::path> FindMedia() const;
 
-  std::filesystem::path folder_;
+  struct Shared;
+  Dos(std::shared_ptr<Shared> shared, ErrorCallback handler);
+  void Step(std::string_view step) const;
+
+  std::shared_ptr<Shared> shared_;
   ErrorCallback callback_;
-  MediaFinder mediaFinder_;
-  std::map<int, std::unique_ptr<OpenFile>> files_;
-  int nextHandle_ = 1;
-  friend class DirCommand;
 };
 
 }  // namespace dos

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "dos/dos.h"
+#include "dos/errors.h"
 
 namespace dos {
 

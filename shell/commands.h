@@ -3,14 +3,18 @@
 // screen is closed first) and returns when its screen has been left.
 #include <functional>
 
+#include "context/context.h"
+
 namespace shell {
 
+using Command = std::function<void(context::Context&)>;
+
 struct Commands {
-  std::function<void()> ReadVolumeScreen = [] {};
-  std::function<void()> DeleteVolume = [] {};
-  std::function<void()> ListCatalogue = [] {};
-  std::function<void()> PrintCatalogue = [] {};
-  std::function<void()> EditSettings = [] {};
+  Command ReadVolumeScreen = [](context::Context&) {};
+  Command DeleteVolume = [](context::Context&) {};
+  Command ListCatalogue = [](context::Context&) {};
+  Command PrintCatalogue = [](context::Context&) {};
+  Command EditSettings = [](context::Context&) {};
 };
 
 }  // namespace shell

@@ -1,10 +1,7 @@
 #include "shell/program.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "catalogue/recovery.h"
-#include "shell/clock_text.h"
+#include "context/clock_text.h"
 #include "shell/program_files.h"
 
 namespace shell {
@@ -13,7 +10,7 @@ namespace {
 int StatusAttr() { return kit::KitColor(7, 0); }
 
 // What the error handler does with an answer.
-enum class Outcome { Retry, MainScreen, Terminate, EndAtOnce };
+enum class Outcome { Retry, ReadAgain, MainScreen, Terminate, EndAtOnce };
 
 struct ErrorRow {
   int number;
@@ -26,16 +23,16 @@ struct ErrorRow {
   Outcome onOther;      // any other answer
 };
 
-// Error 62's first answer cannot repeat the read: the clean-up has closed the
-// listing and deleted it. The command is given up instead, and the user reads
-// the disk again from the read-volume screen.
+// Error 62's first answer cannot repeat the read as it stood: the clean-up
+// has closed the listing and deleted it. The read-volume screen reads the
+// volume again from a new listing; anywhere else it is the main screen.
 constexpr ErrorRow kErrorTable[] = {
     {27, "Printer Out Of Paper - Replace Paper", "Ok, Paper Replaced", 'O', "Cancel", 'C',
      Outcome::Retry, Outcome::MainScreen},
     {53, "One of Program Files Missing - Re Install Program", "Ok", 'O', nullptr, 0,
      Outcome::Terminate, Outcome::EndAtOnce},
     {62, "Disk Drive Not Ready - Insert Disk In Drive", "Ok, Disk In Drive", 'O', "Exit / Cancel",
-     'E', Outcome::MainScreen, Outcome::MainScreen},
+     'E', Outcome::ReadAgain, Outcome::MainScreen},
     {64, "An Illegal Drive Or Pathname Used - Change Drive - Pathname", "Ok", 'O', nullptr, 0,
      Outcome::MainScreen, Outcome::EndAtOnce},
     {75, "An Illegal Drive Or Pathname Used - Change Drive - Pathname", "Ok", 'O', nullptr, 0,
@@ -57,7 +54,16 @@ const ErrorRow* FindError(int number) {
 }  // namespace
 
 Program::Program(kit::Kit& kit, dos::Dos& dos, Commands commands)
-    : kit_(kit), dos_(dos), files_(dos), commands_(std::move(commands)) {
+    : kit_(kit),
+      dos_(dos),
+      // Before start-up installs the handler a failure travels up as it is.
+      handled_(dos.WithHandler([this](int number) {
+        if (!handlerInstalled_) throw dos::RunError(number);
+        HandleRunError(number);
+      })),
+      files_(handled_),
+      commands_(std::move(commands)),
+      context_(kit, handled_, state_) {
   kit_.SetFileSource([this](std::string_view name) { return FindProgramFile(dos_, name); });
 }
 
@@ -88,23 +94,24 @@ void Program::StartProgram() {
     // Before the handler is installed an error simply ends the program.
     EndAtOnce();
   }
+  // A replacement of the catalogue cut short by a crash is finished before
+  // anything reads the catalogue. The recovery keeps its own counsel: what it
+  // cannot tidy now it leaves for the next start.
+  catalogue::RecoverCatalogueFiles(dos_);
   // 13: from here on every file, disk or printer error goes to the handler.
-  dos_.SetErrorCallback([this](int number) { HandleRunError(number); });
   handlerInstalled_ = true;
 
   for (bool started = false;;) {
     try {
       if (!started) {
         started = true;
-        // A replacement of the catalogue cut short by a crash is finished
-        // before anything reads the catalogue.
-        catalogue::RecoverCatalogueFiles(dos_);
         ComputeStatus(0);  // 14
       }
       BuildMainScreen();  // 15
       while (!MainMenuTurn()) {
       }
     } catch (const BackToMainScreen&) {
+      CloseAllWindows();
     }
   }
 }
@@ -114,7 +121,7 @@ void Program::ComputeStatus(int mode) {
 }
 
 void Program::BuildMainScreen() {
-  dos_.CloseAll();
+  handled_.CloseAll();
   kit_.KitFillRect(1, 1, 24, 80, kit::KitColor(7, 1), 178);
 
   state_.TitleWindow = kit_.KitFirstFreeWindow();
@@ -128,40 +135,26 @@ void Program::BuildMainScreen() {
   kit_.KitMousePlace(10, 51);
 
   const kit::DateParts today = kit_.KitDate();
-  state_.DateText = MakeDateText(today);
-  state_.WeekdayText = MakeWeekdayText(today.weekday);
+  state_.DateText = context::MakeDateText(today);
+  state_.WeekdayText = context::MakeWeekdayText(today.weekday);
   WriteStatusFigures();
-  kit_.KitScreenWrite(25, 50, StatusAttr(), state_.DateText);
+  // A shorter date than the one shown last leaves none of its characters.
+  std::string date = state_.DateText;
+  if (date.size() < context::kClockWidth) date.resize(context::kClockWidth, ' ');
+  kit_.KitScreenWrite(25, 50, StatusAttr(), date);
 }
 
-void Program::WriteStatusFigures() {
-  kit_.KitScreenWrite(25, 4, StatusAttr(), "Vol #" + state_.status.VolumeCountText);
-  kit_.KitScreenWrite(25, 16, StatusAttr(), "Files #" + state_.status.FileCountText);
-  kit_.KitScreenWrite(25, 31, StatusAttr(), "Bytes #" + state_.status.ByteTotalText);
-}
+void Program::WriteStatusFigures() { context_.WriteStatusFigures(); }
 
-void Program::WriteClock() {
-  state_.TimeText = MakeTimeText(kit_.KitTime());
-  kit_.KitScreenWrite(25, 66, StatusAttr(), state_.TimeText);
-}
+void Program::WriteClock() { context_.WriteClock(); }
 
 bool Program::MainMenuTurn() {
-  WriteClock();
-  switch (kit_.KitEvent(0)) {
-    case kit::kEvMenu:
-      state_.MenuCode = kit_.KitEvent(14);
-      break;
-    case kit::kEvEsc:
-    case kit::kEvRightButton:
-      state_.MenuCode = 0;
-      ConfirmQuit();
-      break;
-    case kit::kEvHelp:
-      kit_.KitHelpScreen(kit_.HelpTopic(), state_.HelpRequest);
-      kit_.KitHelpPager();
-      break;
-    default:
-      break;
+  const context::Choice choice = context::WaitForChoice(context_, {.pauseOnLeave = false});
+  if (choice.kind == context::Choice::Menu) {
+    state_.MenuCode = choice.value;
+  } else if (choice.kind == context::Choice::Leave) {
+    state_.MenuCode = 0;
+    ConfirmQuit();
   }
 
   const int code = state_.MenuCode;
@@ -192,9 +185,9 @@ bool Program::MainMenuTurn() {
   }
 }
 
-void Program::RunCommand(const std::function<void()>& command) {
+void Program::RunCommand(const Command& command) {
   CloseMainScreen();
-  command();
+  command(context_);
 }
 
 void Program::CloseMainScreen() {
@@ -225,16 +218,21 @@ void Program::HandleRunError(int errorNumber) {
 
   if (errorNumber == dos::kInputPastEnd) {
     // The listing that ran short is useless now; nothing of it may linger.
-    dos_.CloseAll();
+    // Missing ones are no error, and a clean-up must not fail into here again.
+    CloseFilesQuietly();
     for (const char* name : {"tempdir", "tempfile"}) {
-      std::error_code ec;
-      if (dos_.Exists(name)) std::filesystem::remove(dos_.Resolve(name), ec);
+      try {
+        if (dos_.Exists(name)) dos_.Delete(name);
+      } catch (const dos::RunError&) {
+      }
     }
   }
 
   switch (answer == 1 ? row->onFirst : row->onOther) {
     case Outcome::Retry:
       return;
+    case Outcome::ReadAgain:
+      throw context::ReadAgain{};
     case Outcome::MainScreen:
       CloseAllWindows();
       throw BackToMainScreen{};
@@ -257,6 +255,7 @@ void Program::ConfirmQuit() {
 }
 
 void Program::TerminateProgram() {
+  CloseFilesQuietly();
   kit_.KitMouseStop();
   kit_.SetScreenColours(kit::KitColor(7, 0));
   kit_.ClearScreen();
@@ -268,9 +267,20 @@ void Program::EndAtOnce() {
   kit_.ClearScreen();
   kit_.Refresh();
   kit_.Beep();
-  dos_.CloseAll();
+  CloseFilesQuietly();
   kit_.KitMouseStop();
   throw kit::ProgramExit{0};
+}
+
+void Program::CloseFilesQuietly() {
+  // Each failed close frees its handle, so this ends.
+  for (;;) {
+    try {
+      dos_.CloseAll();
+      return;
+    } catch (const dos::RunError&) {
+    }
+  }
 }
 
 }  // namespace shell

@@ -1,10 +1,8 @@
 #pragma once
 // The program shell: start-up, the main screen, the main menu loop and its
 // dispatch, the one error handler, quitting.
-#include <string>
-#include <vector>
-
 #include "catalogue/files.h"
+#include "context/context.h"
 #include "catalogue/status.h"
 #include "dos/dos.h"
 #include "kit/kit.h"
@@ -13,30 +11,17 @@
 
 namespace shell {
 
-// Unwinds a command to the main screen (the error handler's "back to the main
-// screen"). Only the shell catches it.
-struct BackToMainScreen {};
+using context::BackToMainScreen;
+using context::ProgramState;
+using context::kPageLines;
 
 inline constexpr const char* kResourceFile = "PICTDEX.API";
 inline constexpr int kMainMenu = 11;
-inline constexpr int kPageLines = 252;
-
-// Program-wide values, one object for the whole run.
-struct ProgramState {
-  catalogue::CatalogueStatus status;
-  catalogue::Settings settings;
-  int MenuCode = 0;
-  int TitleWindow = 0;
-  std::string WeekdayText;
-  std::string DateText;
-  std::string TimeText;
-  std::string PauseTune;
-  resources::HelpRequest HelpRequest;
-  std::vector<std::string> PageLines;
-};
 
 class Program {
  public:
+  // `dos` is the catalogue folder; the program makes its own view of it whose
+  // failures go to the error handler once start-up has installed it.
   Program(kit::Kit& kit, dos::Dos& dos, Commands commands = {});
 
   // Runs until the program ends: always by throwing kit::ProgramExit.
@@ -59,17 +44,23 @@ class Program {
   ProgramState& State() { return state_; }
   catalogue::CatalogueFiles& Files() { return files_; }
   kit::Kit& Kit() { return kit_; }
+  context::Context& Context() { return context_; }
 
  private:
   [[noreturn]] void EndAtOnce();
-  void RunCommand(const std::function<void()>& command);
+  void RunCommand(const Command& command);
+  // Closes every open file without the handler: the way out must not fail
+  // into the handler again.
+  void CloseFilesQuietly();
 
   kit::Kit& kit_;
-  dos::Dos& dos_;
+  dos::Dos& dos_;            // quiet: start-up recovery, clean-ups, the end
+  dos::Dos handled_;         // the handler's until it is installed, then the handler's
+  bool handlerInstalled_ = false;
   catalogue::CatalogueFiles files_;
   Commands commands_;
   ProgramState state_;
-  bool handlerInstalled_ = false;
+  context::Context context_;
 };
 
 }  // namespace shell

@@ -143,7 +143,7 @@ TEST(Start, MissingSettingsFileShowsProgramFilesMessageAndEnds) {
 }
 
 // The handler's table: message, buttons and where each answer leads.
-enum class Leads { Retry, MainScreen, End };
+enum class Leads { Retry, ReadAgain, MainScreen, End };
 struct ErrorCase {
   int number;
   int answer;
@@ -163,7 +163,7 @@ TEST(HandleRunError, EachErrorShowsItsDialogAndTakesItsOutcome) {
       {27, kit::key::Esc, paper, "Cancel", Leads::MainScreen},
       {71, 'O', notReady, "Ok, Disk In Drive", Leads::Retry},
       {71, 'e', notReady, "Exit / Cancel", Leads::MainScreen},
-      {62, 'O', notReady, "Exit / Cancel", Leads::MainScreen},
+      {62, 'O', notReady, "Exit / Cancel", Leads::ReadAgain},
       {62, 'E', notReady, "Ok, Disk In Drive", Leads::MainScreen},
       {64, 'O', illegal, "Ok", Leads::MainScreen},
       {75, kit::key::Enter, illegal, "Ok", Leads::MainScreen},
@@ -186,6 +186,8 @@ TEST(HandleRunError, EachErrorShowsItsDialogAndTakesItsOutcome) {
     Leads leads = Leads::Retry;
     try {
       program.HandleRunError(c.number);
+    } catch (const context::ReadAgain&) {
+      leads = Leads::ReadAgain;
     } catch (const shell::BackToMainScreen&) {
       leads = Leads::MainScreen;
     } catch (const kit::ProgramExit& exit) {
@@ -202,7 +204,8 @@ TEST(HandleRunError, EachErrorShowsItsDialogAndTakesItsOutcome) {
     if (leads == Leads::MainScreen) {
       for (int window = 1; window <= kit::kMaxWindows; ++window)
         EXPECT_FALSE(run.kit.WindowAt(window).open) << window;
-    } else if (leads == Leads::Retry) {
+    } else if (leads == Leads::Retry || leads == Leads::ReadAgain) {
+      // The command's windows stay: it goes on, or reads the volume again.
       EXPECT_TRUE(run.kit.WindowAt(3).open);
     } else {
       EXPECT_TRUE(ScreenClearedToGrey(run.kit.Video()));
@@ -244,7 +247,7 @@ TEST(MainMenu, CommandsNeedingACatalogueOnlyBeepWithoutOne) {
   Session run;
   int ran = 0;
   run.commands.DeleteVolume = run.commands.ListCatalogue = run.commands.PrintCatalogue =
-      [&] { ++ran; };
+      [&](context::Context&) { ++ran; };
   run.backend.Key(kit::key::Down).Key(kit::key::Enter);                          // 1103
   run.backend.Key(kit::key::Down).Key(kit::key::Enter);                          // 1105
   run.backend.Key(kit::key::Down).Key(kit::key::Enter);                          // 1107
@@ -264,7 +267,7 @@ TEST(MainMenu, EachCodeReachesItsCommandAndTheMainScreenIsBuiltAgain) {
   std::string order;
   bool titleClosed = true;
   auto record = [&](char c) {
-    return [&, c] {
+    return [&, c](context::Context&) {
       order += c;
       // The main screen is closed while a command runs.
       titleClosed = titleClosed && !run.kit.WindowAt(run.program->State().TitleWindow).open &&
@@ -293,11 +296,11 @@ TEST(MainMenu, EachCodeReachesItsCommandAndTheMainScreenIsBuiltAgain) {
 TEST(MainMenu, AnErrorInACommandComesBackToAFreshMainScreen) {
   Session run;
   int attempts = 0;
-  run.commands.ReadVolumeScreen = [&] {
+  run.commands.ReadVolumeScreen = [&](context::Context& ctx) {
     ++attempts;
     for (int i = 0; i < 3; ++i)
       run.kit.KitOpenShowWindow(3 + i, 5 + i, 10, 40, kit::KitColor(15, 1), 1, 0, 0);
-    run.dos.Fail(dos::kDiskNotReady);
+    ctx.dos.Fail(dos::kDiskNotReady);
     FAIL() << "the command went on after Exit / Cancel";
   };
   run.backend.Keys("r").Keys("E").Key(kit::key::Esc).Keys("Y");
@@ -318,8 +321,8 @@ TEST(MainMenu, AnErrorInACommandComesBackToAFreshMainScreen) {
 TEST(MainMenu, RetryAfterDiskNotReadyGoesOnWithTheCommand) {
   Session run;
   bool wentOn = false;
-  run.commands.ReadVolumeScreen = [&] {
-    run.dos.Fail(dos::kDiskNotReady);
+  run.commands.ReadVolumeScreen = [&](context::Context& ctx) {
+    ctx.dos.Fail(dos::kDiskNotReady);
     wentOn = true;
   };
   run.backend.Keys("r").Keys("o").Key(kit::key::Esc).Keys("Y");
@@ -350,6 +353,106 @@ TEST(MainMenu, F1ShowsTheHighlightedItemsHelpAndEscReturnsUnchanged) {
   EXPECT_TRUE(testsupport::Same(plain, afterHelp));
   // The help shown is the list item's (the third item: list the catalogue).
   EXPECT_NE(helpText.find("List the Catalogue"), std::string::npos) << helpText;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartUp, AStrayEntryTheRecoveryCannotRemoveIsLeftAlone) {
+  // A folder named like the add's temporary beside a sound catalogue.
+  Session run;
+  run.folder.WriteQuoted("GIF.CAT", {"SUNSET    345k  HOLIDAY    ", "TREE      12k  ROME       "});
+  run.folder.WriteQuoted("GIF.VOL", {std::string(26, ' '), "HOLIDAY        345 k     1",
+                                     "ROME            12 k     1"});
+  std::filesystem::create_directory(run.folder.Path() / "T.CAT");
+  run.backend.Key(kit::key::Esc).Keys("Y");
+  ASSERT_EQ(run.Start(), 0);
+  const kit::VideoMemory* shown = run.backend.FirstWith("Time 1:07 pm");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(TextAt(*shown, 25, 4, 7), "Vol # 2");
+  EXPECT_EQ(TextAt(*shown, 25, 16, 9), "Files # 2");
+  EXPECT_FALSE(run.backend.FirstWith("Illegal Drive"));
+  EXPECT_EQ(run.backend.beeps, 0);
+  EXPECT_TRUE(std::filesystem::is_directory(run.folder.Path() / "T.CAT"));
+}
+
+// A step of the disk that fails with `number` every time it is tried.
+void FailEvery(dos::Dos& dos, std::string_view step, int number) {
+  dos.SetFaultHook([step = std::string(step), number](std::string_view at) {
+    if (at == step) throw dos::RunError(number);
+  });
+}
+
+TEST(FailedClose, ReleasesItsFileAndTheWayBackDoesNotFailAgain) {
+  struct Case {
+    const char* step;
+    int number;
+    int answer;      // the dialog's key, 0: none is shown
+    bool quitAfter;  // back at the main screen, the user quits there
+  };
+  // Read-only medium: one dialog, back to the main screen, quit normally.
+  // Full disk: outside the table, the program ends at once.
+  const Case cases[] = {{"sync", dos::kPathFileAccessError, 'O', true},
+                        {"write", dos::kPathFileAccessError, 'O', true},
+                        {"sync", dos::kDiskFull, 0, false},
+                        {"write", dos::kDiskFull, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.step << " " << c.number);
+    Session run;
+    int ran = 0;
+    run.commands.EditSettings = [&](context::Context& ctx) {
+      ++ran;
+      int handle = ctx.dos.Open("GIF.VOL", dos::OpenMode::Append);
+      ctx.dos.Write(handle, "\"x\"\r\n");
+      FailEvery(run.dos, c.step, c.number);
+      ctx.dos.Close(handle);
+      FAIL() << "the command went on after its close failed";
+    };
+    run.backend.Keys("S");
+    if (c.answer) run.backend.Key(c.answer);
+    if (c.quitAfter) run.backend.Key(kit::key::Esc).Keys("Y");
+    EXPECT_EQ(run.Start(), 0);
+    EXPECT_EQ(ran, 1);
+    int dialogs = 0;
+    for (size_t i = 0; i < run.backend.frames.size(); ++i)
+      if (Find(run.backend.frames[i], "Illegal Drive") &&
+          (i == 0 || !Find(run.backend.frames[i - 1], "Illegal Drive")))
+        ++dialogs;
+    EXPECT_EQ(dialogs, c.answer ? 1 : 0);
+    EXPECT_TRUE(ScreenClearedToGrey(run.kit.Video()));
+  }
+}
+
+TEST(FailedClose, AtStartUpEndsTheProgramCleanly) {
+  // No catalogue: start-up writes the volume file anew, and its sync fails.
+  Session run;
+  FailEvery(run.dos, "sync", dos::kDiskFull);
+  EXPECT_EQ(run.Start(), 0);
+  EXPECT_TRUE(ScreenClearedToGrey(run.kit.Video()));
+  EXPECT_TRUE(run.folder.Has("GIF.CFG"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StatusLine, ShorterClockAndDateTextsLeaveNothingOfTheLongerOnes) {
+  Session run;
+  run.clock.time = {12, 59, 0, 0};
+  run.clock.date = {31, 12, 2026, 4};
+  run.commands.EditSettings = [&](context::Context&) {
+    run.clock.time = {13, 0, 0, 0};
+    run.clock.date = {1, 1, 2027, 5};
+  };
+  run.backend.Keys("S").Key(kit::key::Esc).Keys("Y");
+  ASSERT_EQ(run.Start(), 0);
+  const kit::VideoMemory* before = run.backend.FirstWith("Time 12:59 pm");
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(TextAt(*before, 25, 50, 13), "Thu  12/31/26");
+  const kit::VideoMemory* after = run.backend.FirstWith("Time 1:00 pm");
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(TextAt(*after, 25, 50, 29), "Fri  1/01/27    Time 1:00 pm ");
 }
 
 }  // namespace

@@ -36,12 +36,13 @@ TEST(CatalogueFilesTest, CallbackThatReturnsHasTheReadTriedAgain) {
   folder.Write("EMPTY.TXT", "");
   Session session(folder.Path());
   int calls = 0;
-  session.dos.SetErrorCallback([&](int number) {
+  dos::Dos retrying = session.dos.WithHandler([&](int number) {
     EXPECT_EQ(number, dos::kInputPastEnd);
     if (++calls == 3) throw Abandoned{number};
   });
-  int handle = session.files.Open("EMPTY.TXT", dos::OpenMode::Input);
-  EXPECT_THROW(session.files.ReadItem(handle), Abandoned);
+  CatalogueFiles files(retrying);
+  int handle = files.Open("EMPTY.TXT", dos::OpenMode::Input);
+  EXPECT_THROW(files.ReadItem(handle), Abandoned);
   EXPECT_EQ(calls, 3);
 }
 

@@ -35,12 +35,13 @@ inline std::string Quoted(const std::vector<std::string>& texts) {
 // One start of the program on the folder: its DOS layer and file operations.
 class Session {
  public:
-  explicit Session(const std::filesystem::path& folder) : dos(folder), files(dos) {
-    dos.SetErrorCallback([this](int number) {
-      errors.push_back(number);
-      throw Abandoned{number};
-    });
-  }
+  explicit Session(const std::filesystem::path& folder)
+      : dos(folder,
+            [this](int number) {
+              errors.push_back(number);
+              throw Abandoned{number};
+            }),
+        files(dos) {}
   // Every item of a file, read to its end as the program reads files.
   std::vector<std::string> Items(std::string_view name) {
     int handle = files.Open(name, dos::OpenMode::Input);

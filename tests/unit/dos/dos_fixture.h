@@ -24,12 +24,11 @@ using testsupport::TempFolder;
 
 class DosTest : public ::testing::Test {
  protected:
-  DosTest() : dos(folder.Path()) {
-    dos.SetErrorCallback([this](int n) {
-      errors.push_back(n);
-      throw Unwound{n};
-    });
-  }
+  DosTest()
+      : dos(folder.Path(), [this](int n) {
+          errors.push_back(n);
+          throw Unwound{n};
+        }) {}
   TempFolder folder;
   dos::Dos dos;
   std::vector<int> errors;

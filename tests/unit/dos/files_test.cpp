@@ -172,9 +172,8 @@ TEST_F(DosTest, ReadingAFileOpenForOutputIsBadFileMode) {
 
 TEST(DosFolderTest, AMissingFolderIsPathNotFound) {
   TempFolder folder;
-  dos::Dos dos(folder.Path() / "gone");
   std::vector<int> errors;
-  dos.SetErrorCallback([&](int n) {
+  dos::Dos dos(folder.Path() / "gone", [&](int n) {
     errors.push_back(n);
     throw Unwound{n};
   });
@@ -192,27 +191,40 @@ TEST(DosFolderTest, WithoutACallbackAFailureThrowsRunError) {
   } catch (const dos::RunError& e) {
     EXPECT_EQ(e.number, dos::kFileNotFound);
   }
-  // An empty callback puts the default back.
-  dos.SetErrorCallback([](int) {});
-  dos.SetErrorCallback({});
+  // A handled view of the folder leaves the quiet one quiet, and the quiet
+  // view of a handled one is quiet too.
+  dos::Dos handled = dos.WithHandler([](int n) { throw Unwound{n}; });
   EXPECT_THROW(dos.Delete("GIF.CFG"), dos::RunError);
+  EXPECT_THROW(handled.Delete("GIF.CFG"), Unwound);
+  EXPECT_THROW(handled.Quiet().Delete("GIF.CFG"), dos::RunError);
+}
+
+TEST(DosFolderTest, ViewsShareTheOpenFiles) {
+  TempFolder folder;
+  folder.Write("GIF.CFG", "\"A:\"\r\n");
+  dos::Dos dos(folder.Path());
+  dos::Dos handled = dos.WithHandler([](int n) { throw Unwound{n}; });
+  int h = handled.Open("GIF.CFG", dos::OpenMode::Input);
+  EXPECT_EQ(dos.Get(h), '"');
+  dos.CloseAll();
+  EXPECT_THROW(handled.Get(h), Unwound);
 }
 
 TEST_F(DosTest, WhenTheCallbackReturnsTheOperationRunsAgain) {
-  dos.SetErrorCallback([this](int n) {
+  dos::Dos retrying = dos.WithHandler([this](int n) {
     errors.push_back(n);
     folder.Write("GIF.CFG", "\"A:\"\r\n");  // the user puts the file back
   });
-  int h = dos.Open("gif.cfg", dos::OpenMode::Input);
+  int h = retrying.Open("gif.cfg", dos::OpenMode::Input);
   EXPECT_EQ(errors, std::vector<int>{dos::kFileNotFound});
-  EXPECT_EQ(ReadAll(dos, h), "\"A:\"\r\n");
+  EXPECT_EQ(ReadAll(retrying, h), "\"A:\"\r\n");
 }
 
 TEST_F(DosTest, FailRunsTheCallbackForErrorsFoundAbove) {
   EXPECT_THROW(dos.Fail(dos::kInputPastEnd), Unwound);
   int calls = 0;
-  dos.SetErrorCallback([&](int) { ++calls; });
-  dos.Fail(dos::kInputPastEnd);  // returns: the caller retries
+  dos::Dos counting = dos.WithHandler([&](int) { ++calls; });
+  counting.Fail(dos::kInputPastEnd);  // returns: the caller retries
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(errors, std::vector<int>{dos::kInputPastEnd});
 }

@@ -27,11 +27,10 @@ TEST(ProgramFiles, AReadableCopyIsFoundAndAnUnreadableOneCountsAsAbsent) {
     } else if (c.found) {
       folder.Write(c.name, "bytes");
     }
-    dos::Dos dos(folder.Path());
     // The program's handler would show a dialog; here it only records and gives up.
     struct Handled {};
     int handled = 0;
-    dos.SetErrorCallback([&](int) {
+    dos::Dos dos(folder.Path(), [&](int) {
       ++handled;
       throw Handled{};
     });

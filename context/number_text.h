@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace catalogue {
+namespace context {
 
 std::string NumberText(int64_t value);
 
@@ -13,4 +13,4 @@ std::string NumberText(int64_t value);
 // large the catalogue grows.
 std::string ByteTotalText(int64_t sizeTotalK);
 
-}  // namespace catalogue
+}  // namespace context

@@ -4,7 +4,7 @@
 
 #include "kit/backend.h"
 
-namespace shell {
+namespace context {
 
 // "Sun" .. "Sat" followed by one blank.
 std::string MakeWeekdayText(int weekday);
@@ -13,4 +13,4 @@ std::string MakeDateText(const kit::DateParts& date);
 // 12-hour clock: "Time 1:07 pm", "Time 12:15 am".
 std::string MakeTimeText(const kit::TimeParts& time);
 
-}  // namespace shell
+}  // namespace context

@@ -1,10 +1,10 @@
-#include "shell/clock_text.h"
+#include "context/clock_text.h"
 
 #include <array>
 
-#include "catalogue/number_text.h"
+#include "context/number_text.h"
 
-namespace shell {
+namespace context {
 namespace {
 
 std::string TwoDigits(int value) {
@@ -22,7 +22,7 @@ std::string MakeWeekdayText(int weekday) {
 }
 
 std::string MakeDateText(const kit::DateParts& date) {
-  return MakeWeekdayText(date.weekday) + catalogue::NumberText(date.month) + "/" +
+  return MakeWeekdayText(date.weekday) + NumberText(date.month) + "/" +
          TwoDigits(date.day) + "/" + TwoDigits(date.year);
 }
 
@@ -30,7 +30,7 @@ std::string MakeTimeText(const kit::TimeParts& time) {
   int hour = time.hour % 12;
   if (hour == 0) hour = 12;
   const char* suffix = time.hour < 12 ? "am" : "pm";
-  return "Time" + catalogue::NumberText(hour) + ":" + TwoDigits(time.minute) + " " + suffix;
+  return "Time" + NumberText(hour) + ":" + TwoDigits(time.minute) + " " + suffix;
 }
 
-}  // namespace shell
+}  // namespace context

@@ -1,6 +1,6 @@
-#include "catalogue/number_text.h"
+#include "context/number_text.h"
 
-namespace catalogue {
+namespace context {
 
 std::string NumberText(int64_t value) {
   if (value < 0) return "-" + std::to_string(-static_cast<uint64_t>(value));
@@ -18,4 +18,4 @@ std::string ByteTotalText(int64_t sizeTotalK) {
   return sign + whole + "." + std::to_string(tenths) + " M";
 }
 
-}  // namespace catalogue
+}  // namespace context

@@ -1,8 +1,8 @@
-#include "catalogue/number_text.h"
+#include "context/number_text.h"
 
 #include <gtest/gtest.h>
 
-namespace catalogue {
+namespace context {
 namespace {
 
 TEST(NumberTextTest, BlankOrSignThenDigits) {
@@ -31,4 +31,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, ByteTotal,
                                          ByteCase{123456789012, " 123456789.0 M"}));
 
 }  // namespace
-}  // namespace catalogue
+}  // namespace context

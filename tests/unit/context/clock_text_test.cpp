@@ -1,8 +1,8 @@
-#include "shell/clock_text.h"
+#include "context/clock_text.h"
 
 #include <gtest/gtest.h>
 
-namespace shell {
+namespace context {
 namespace {
 
 TEST(ClockText, TimeOfDay) {
@@ -30,4 +30,4 @@ TEST(ClockText, Date) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace context
