@@ -7,6 +7,7 @@
 #include "kit/kit.h"
 #include "kit/term/terminal.h"
 #include "shell/program.h"
+#include "shell/program_commands.h"
 
 int main() {
   std::error_code ec;
@@ -20,7 +21,7 @@ int main() {
     kit::term::TerminalBackend terminal;
     kit::Kit kit(terminal, clock);
     dos::Dos dos(folder);
-    shell::Program program(kit, dos);
+    shell::Program program(kit, dos, shell::ProgramCommands());
     try {
       program.StartProgram();
     } catch (const kit::ProgramExit& exit) {
