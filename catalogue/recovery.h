@@ -1,5 +1,6 @@
 #pragma once
-// Run at start-up before anything reads the catalogue.
+// Run at start-up before anything reads the catalogue, and after a command
+// was given up half-way.
 namespace dos {
 class Dos;
 }
@@ -7,8 +8,11 @@ class Dos;
 namespace catalogue {
 
 // Finishes a replacement of the catalogue or volume file that a crash cut
-// between deleting the old file and renaming the new one, then removes
-// leftovers of replacements that never reached the delete.
-void RecoverCatalogueFiles(dos::Dos& dos);
+// between deleting the old file and renaming the new one; takes the volume of
+// a cut add or delete out of both files (see journal.h); removes leftovers of
+// replacements that never reached the delete. Failures here are left for the
+// next start: `dos` should be a quiet view. True when a volume change was
+// rolled, so that the figures want counting again.
+bool RecoverCatalogueFiles(dos::Dos& dos);
 
 }  // namespace catalogue

@@ -101,17 +101,25 @@ void Program::StartProgram() {
   // 13: from here on every file, disk or printer error goes to the handler.
   handlerInstalled_ = true;
 
-  for (bool started = false;;) {
+  for (bool started = false, givenUp = false;;) {
     try {
       if (!started) {
         started = true;
         ComputeStatus(0);  // 14
+      }
+      if (givenUp) {
+        // A command given up half-way through adding or deleting a volume
+        // is rolled now, not left half-done until the next start.
+        givenUp = false;
+        CloseFilesQuietly();
+        if (catalogue::RecoverCatalogueFiles(dos_)) ComputeStatus(0);
       }
       BuildMainScreen();  // 15
       while (!MainMenuTurn()) {
       }
     } catch (const BackToMainScreen&) {
       CloseAllWindows();
+      givenUp = true;
     }
   }
 }

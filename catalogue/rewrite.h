@@ -1,0 +1,20 @@
+#pragma once
+// The rewrite sequence of a deletion: the volume file and then the catalogue
+// file are copied without the lines of one volume, and each copy takes the
+// old file's place ("delete, then REN").
+#include <string_view>
+
+namespace catalogue {
+
+class CatalogueFiles;
+
+// Every volume line whose first 11 characters equal `name` and every
+// catalogue line whose last 11 characters equal it are dropped; the header
+// line stays first. `name` is compared as an exact 11-character text.
+void DropVolume(CatalogueFiles& files, std::string_view name);
+
+// The two halves, for the start-up recovery, which may find one file missing.
+void DropFromVolumeFile(CatalogueFiles& files, std::string_view name);
+void DropFromCatalogueFile(CatalogueFiles& files, std::string_view name);
+
+}  // namespace catalogue
