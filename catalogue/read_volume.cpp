@@ -69,9 +69,11 @@ AddedVolume AddVolume(CatalogueFiles& files, AddVolumeView& view) {
   const int64_t entryCount = std::max<int64_t>(0, lineCount - 2);
   files.DeleteFile(kVolumeListing);
 
+  // From here a crash is rolled back at the next start: the journal names
+  // the volume before any file of the change is made or touched.
+  BeginVolumeChange(files, kAddingVolume, name);
   converted = files.Open(kConvertedLines, dos::OpenMode::Input);
   int newLines = files.Open(kNewLines, dos::OpenMode::Output);
-  BeginVolumeChange(files, kAddingVolume, name);
   volumes = files.Open("gif.vol", dos::OpenMode::Append);
   int64_t sizeTotal = 0;
   for (int64_t i = 0; i < entryCount; ++i) {
