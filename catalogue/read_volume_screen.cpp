@@ -149,11 +149,14 @@ void ReadVolume(context::Context& ctx, int screenWindow) {
   }
 }
 
-void ChangeDefaultDrive(context::Context& ctx, std::array<uint8_t, kDriveFieldWidth>& field) {
+void ChangeDefaultDrive(context::Context& ctx) {
   kit::Kit& kit = ctx.kit;
   kit.KitHelpScreen(kDriveTopic, ctx.state.HelpRequest);
   const int formWindow = kit.CurrentWindow();
-  const auto before = field;
+  // Blank each time: what is typed is the new drive, not text put in
+  // front of the old one; Enter on the blank field keeps the drive.
+  std::array<uint8_t, kDriveFieldWidth> field;
+  field.fill(' ');
   kit.KitSetFormData(formWindow, field);
   kit.KitLoadForm(kResourceFile, kDriveForm, formWindow);
   kit.KitShowForm();
@@ -173,8 +176,6 @@ void ChangeDefaultDrive(context::Context& ctx, std::array<uint8_t, kDriveFieldWi
     } else {
       drive = WithoutTrailingBlanks(text);
     }
-  } else {
-    field = before;  // cancelled: not even the field keeps what was typed
   }
   kit.KitCloseWindow(formWindow);
   ShowDefaultDrive(ctx);
@@ -201,10 +202,6 @@ void ReadVolumeScreen(context::Context& ctx) {
   kit.KitMouseShow();
   kit.KitMousePlace(4, 49);
 
-  // The drive field keeps what was accepted, so the form shows it next time.
-  std::array<uint8_t, kDriveFieldWidth> driveField;
-  driveField.fill(' ');
-
   for (;;) {
     ctx.WriteStatusFigures();
     for (int row = 2; row <= 6; ++row) BlankMessageRow(kit, row);
@@ -229,7 +226,7 @@ void ReadVolumeScreen(context::Context& ctx) {
         kit.KitSetFieldState(kReadVolume, 0);
         break;
       case kChangeDrive:
-        ChangeDefaultDrive(ctx, driveField);
+        ChangeDefaultDrive(ctx);
         break;
       case kBack:
         kit.KitCloseWindow(screenWindow);

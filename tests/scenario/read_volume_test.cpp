@@ -320,20 +320,29 @@ TEST(ReadVolume, ChangedDriveIsReadAndLastsUntilTheNextStatusComputation) {
   EXPECT_EQ(run.program->State().settings.DefaultDrive, "disks/HOLIDAY/");
 }
 
-TEST(ReadVolume, BlankDriveFieldKeepsTheDriveAndShowsIt) {
+TEST(ReadVolume, BlankDriveFieldKeepsTheDriveAndTheFieldOpensBlank) {
   Session run;
   run.Disk("HOLIDAY", {{"SUNSET.GIF", 345678}});
+  run.Disk("OTHER", {{"TREE.GIF", 5000}});
   ASSERT_EQ(run.Run([](auto& keys) {
-    keys.Keys("C").Key(kit::key::Enter);   // 22 blanks
-    keys.Keys("C");                        // the field now shows the drive
-    keys.Key(kit::key::Esc);
+    keys.Keys("C").Keys("disks/OTHER/").Key(kit::key::Enter);
+    keys.Keys("C").Key(kit::key::Enter);  // 22 blanks
+    keys.Keys("C").Key(kit::key::Esc);
   }), 0);
-  EXPECT_EQ(run.program->State().settings.DefaultDrive, "disks/HOLIDAY/");
-  // The second time the form opens, the field holds the drive.
-  int forms = 0;
-  for (const auto& frame : run.backend.frames)
-    if (Find(frame, "Drive or folder to read from:") && Find(frame, "[disks/HOLIDAY/")) ++forms;
-  EXPECT_GT(forms, 0);
+  EXPECT_EQ(run.program->State().settings.DefaultDrive, "disks/OTHER/");
+  // Each time the form opens its field is blank, whatever was typed before.
+  int opened = 0;
+  bool open = false;
+  for (const auto& frame : run.backend.frames) {
+    const bool shown = Find(frame, "Drive or folder to read from:").has_value();
+    if (shown && !open) {
+      ++opened;
+      EXPECT_TRUE(Find(frame, "[" + std::string(22, ' ') + "]")) << "form " << opened;
+    }
+    open = shown;
+  }
+  EXPECT_EQ(opened, 3);
+  EXPECT_TRUE(run.backend.FirstWith("Default Drive = disks/OTHER/  "));
 }
 
 TEST(DefaultDriveText, RunsUpToTheFrameAndKeepsTheEndOfALongerDrive) {
