@@ -14,6 +14,7 @@
 #include "shell/program.h"
 #include "shell/program_commands.h"
 #include "support/fixture.h"
+#include "support/hostile_disk.h"
 #include "support/screen.h"
 
 namespace {
@@ -207,6 +208,25 @@ TEST(ReadVolume, CataloguedLabelIsRefusedAndNothingChanges) {
   ASSERT_NE(after, nullptr);
   EXPECT_FALSE(Find(*after, kRefusal));
   EXPECT_EQ(TextAt(*after, 25, 4, 7), "Vol # 1");
+}
+
+TEST(ReadVolume, HostileDiskNamesReachTheScreenAsPlainText) {
+  // The settings file cannot hold a quote; the label gets a comma and a blank.
+  Session run("disks/odd, disk!/");
+  const int pictures = testsupport::MakeHostileDisk(run.folder.Path() / "disks" / "odd, disk!");
+  ASSERT_EQ(run.Run([](auto& keys) { keys.Keys("R").Key(kit::key::Enter); }), 0);
+  const kit::VideoMemory* done = run.backend.FirstWith(kDone);
+  ASSERT_NE(done, nullptr);
+  int shown = 0;
+  for (int slot = 0; slot < 44; ++slot) {
+    const std::string entry = InWindow(*done, 8 + slot % 11, 6 + 17 * (slot / 11), 14);
+    if (entry == std::string(14, ' ')) continue;
+    ++shown;
+    for (unsigned char c : entry) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << slot << ": " << entry;
+  }
+  EXPECT_EQ(shown, pictures);
+  for (unsigned char c : InWindow(*done, 3, 50, 21)) EXPECT_TRUE(c >= 0x20 && c < 0x7F);
+  EXPECT_EQ(run.backend.beeps, 1);  // the tone alone: no error on the way
 }
 
 // ---- pages of 44 ---------------------------------------------------------
