@@ -2,7 +2,8 @@
 # Debian machine lacks first, so each works on its own.
 BUILD ?= build
 DEPS := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
-        libbenchmark-dev libtomlplusplus-dev tmux
+        libbenchmark-dev libtomlplusplus-dev tmux libcli11-dev nlohmann-json3-dev \
+        man-db groff-base dpkg-dev file
 FUZZ_DEPS := clang libclang-rt-14-dev
 DEMO := $(BUILD)/demo
 
