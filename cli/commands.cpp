@@ -11,7 +11,9 @@
 
 #include "catalogue/file_names.h"
 #include "catalogue/lines.h"
+#include "catalogue/reading_rule.h"
 #include "cli/item_reader.h"
+#include "cli/line_scan.h"
 #include "cli/name_pattern.h"
 #include "cli/text_out.h"
 #include "dos/names.h"
@@ -102,7 +104,7 @@ int Find(const Folder& folder, const std::vector<std::string>& patterns, Io io) 
   if (!cat.path) return kNone;
   const std::string extension = PictureExtension(folder);
   int64_t found = 0;
-  bool ok = ForEachItem(*cat.path, catalogue::kCatalogueFile, io, [&](const std::string& item) {
+  auto each = [&](const std::string& item) {
     std::string_view base = Field(item, 0, 8);
     for (const auto& p : wanted) {
       if (p.Matches(base, extension)) {
@@ -111,8 +113,22 @@ int Find(const Folder& folder, const std::vector<std::string>& patterns, Io io) 
         break;
       }
     }
-  });
-  if (!ok) return kTrouble;
+  };
+  std::vector<std::string> literals;
+  for (const auto& p : wanted) literals.push_back(p.Literal());
+  bool everyOneHasALiteral =
+      std::none_of(literals.begin(), literals.end(), [](const std::string& l) { return l.empty(); });
+  if (everyOneHasALiteral) {
+    // Only the lines holding a pattern's plain characters can match: the
+    // rest of the file is passed over at the speed of memchr.
+    int error = ScanLinesHolding(*cat.path, literals, [&](std::string_view line) {
+      catalogue::TextSource source(line);
+      while (!source.AtEnd()) each(catalogue::ReadItemFrom(source));
+    });
+    if (error) return FileError(io, catalogue::kCatalogueFile, error);
+  } else if (!ForEachItem(*cat.path, catalogue::kCatalogueFile, io, each)) {
+    return kTrouble;
+  }
   return found ? kOk : kNone;
 }
 

@@ -27,6 +27,23 @@ bool NamePattern::Matches(std::string_view baseName, std::string_view extension)
   return dos::MatchesPattern(text_, base + "." + std::string(extension));
 }
 
+std::string NamePattern::Literal() const {
+  if (!wildcard_) return text_;
+  // The name field holds 8 characters; '*' fills the rest of it with '?'.
+  std::string_view field = std::string_view(baseOnly_).substr(0, 8);
+  field = field.substr(0, field.find('*'));
+  std::string best, run;
+  for (char c : field) {
+    if (c == '?') {
+      run.clear();
+    } else {
+      run += c;
+      if (run.size() > best.size()) best = run;
+    }
+  }
+  return best;
+}
+
 std::string FixedExtension(std::string_view filePattern) {
   auto dot = filePattern.rfind('.');
   if (dot == std::string_view::npos) return {};

@@ -18,6 +18,11 @@ class NamePattern {
   // pattern's extension part matches anything.
   bool Matches(std::string_view baseName, std::string_view extension) const;
 
+  // Characters that every matching base name holds together, in any case:
+  // the longest run of plain characters before the first `*` of the name
+  // part; empty when there is none ("*", "???", "*SET", which is "*").
+  std::string Literal() const;
+
  private:
   bool wildcard_ = false;
   std::string text_;      // upper case

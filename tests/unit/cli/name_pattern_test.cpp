@@ -50,3 +50,14 @@ TEST(NamePattern, ExtensionOfTheSettingsPattern) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NamePattern, LiteralIsWhatEveryMatchingNameHolds) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"sunset", "SUNSET"}, {"SUN*.GIF", "SUN"}, {"?UN?ET", "UN"}, {"*SET", ""},
+      {"*", ""}, {"???", ""}, {"AB?CDE*X", "CDE"}, {"LONGNAMEXYZ*", "LONGNAME"}};
+  for (auto [pattern, literal] : cases) EXPECT_EQ(cli::NamePattern::Parse(pattern)->Literal(), literal) << pattern;
+}
+
+}  // namespace
