@@ -7,7 +7,7 @@ DEPS := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-de
 FUZZ_DEPS := clang libclang-rt-14-dev
 DEMO := $(BUILD)/demo
 
-.PHONY: all deps build test run demo bench fuzz fuzz-deps clean
+.PHONY: all deps build test run demo bench fuzz fuzz-deps clean install deb
 
 all: build
 
@@ -38,6 +38,15 @@ demo: build
 
 run: demo
 	cd $(DEMO) && ../pictdex
+
+# Installs as a package would (PREFIX=/usr/local unless given); DESTDIR works too.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in $(BUILD) that declares its run-time dependencies.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
