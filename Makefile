@@ -7,7 +7,7 @@ DEPS := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-de
 FUZZ_DEPS := clang libclang-rt-14-dev
 DEMO := $(BUILD)/demo
 
-.PHONY: all deps build test run demo bench fuzz fuzz-deps clean install deb
+.PHONY: all deps build test run demo bench fuzz fuzz-deps clean install deb docs
 
 all: build
 
@@ -47,6 +47,10 @@ install: build
 # A Debian package in $(BUILD) that declares its run-time dependencies.
 deb: build
 	cd $(BUILD) && cpack -G DEB
+
+# The README's pictures of the screens, rendered from the program itself.
+docs: build
+	$(BUILD)/pictdex-screenshot render docs
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
