@@ -2,11 +2,12 @@
 # Debian machine lacks first, so each works on its own.
 BUILD ?= build
 DEPS := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
-        libbenchmark-dev libtomlplusplus-dev tmux
+        libbenchmark-dev libtomlplusplus-dev tmux libcli11-dev nlohmann-json3-dev \
+        man-db groff-base dpkg-dev file
 FUZZ_DEPS := clang libclang-rt-14-dev
 DEMO := $(BUILD)/demo
 
-.PHONY: all deps build test test-sanitize run demo bench fuzz fuzz-deps clean
+.PHONY: all deps build test test-sanitize run demo bench fuzz fuzz-deps clean install deb docs
 
 all: build
 
@@ -45,6 +46,19 @@ demo: build
 
 run: demo
 	cd $(DEMO) && ../pictdex
+
+# Installs as a package would (PREFIX=/usr/local unless given); DESTDIR works too.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in $(BUILD) that declares its run-time dependencies.
+deb: build
+	cd $(BUILD) && cpack -G DEB
+
+# The README's pictures of the screens, rendered from the program itself.
+docs: build
+	$(BUILD)/pictdex-screenshot render docs
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done

@@ -1,20 +1,36 @@
-// Wiring only: the terminal, the clock, the catalogue folder and the program.
+// Wiring only: the command line, and for the program the terminal, the
+// clock, the catalogue folder and the program itself.
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 
+#include "catalogue/file_names.h"
+#include "cli/main.h"
 #include "dos/dos.h"
+#include "dos/names.h"
 #include "kit/kit.h"
 #include "kit/term/terminal.h"
 #include "shell/program.h"
 #include "shell/program_commands.h"
 
-int main() {
-  std::error_code ec;
-  const auto folder = std::filesystem::current_path(ec);
-  if (ec) {
-    std::fprintf(stderr, "pictdex: cannot read the current folder: %s\n", ec.message().c_str());
-    return 1;
+namespace {
+
+// The program's own message about missing program files cannot say which
+// one; once the terminal is back, name the remedy when it is the settings.
+void HintWhenSettingsMissing(const std::filesystem::path& folder) {
+  if (!dos::FindNoCase(folder, catalogue::kSettingsFile))
+    std::fprintf(stderr, "pictdex: no %s in this folder; `pictdex init` writes one\n",
+                 std::string(catalogue::kSettingsFile).c_str());
+}
+
+int RunProgram(const std::filesystem::path& folder) {
+  // The catalogue folder is the current folder, as the program has always had it.
+  if (::chdir(folder.c_str()) != 0) {
+    std::perror("pictdex");
+    return 2;
   }
   try {
     kit::SystemClock clock;
@@ -27,6 +43,7 @@ int main() {
     } catch (const kit::ProgramExit& exit) {
       terminal.Shutdown();
       if (!exit.message.empty()) std::fprintf(stderr, "pictdex: %s\n", exit.message.c_str());
+      HintWhenSettingsMissing(folder);
       return exit.code;
     } catch (...) {
       terminal.Shutdown();
@@ -36,4 +53,13 @@ int main() {
     std::fprintf(stderr, "pictdex: %s\n", e.what());
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  int status = cli::Main(argc, argv, std::cout, std::cerr, RunProgram);
+  std::cout.flush();
+  return status;
 }

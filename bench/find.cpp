@@ -1,0 +1,119 @@
+// `pictdex find WORD` beside `grep -c -i WORD GIF.CAT` on the same catalogue
+// of a million lines, in the same run, as a ratio (the goal: at most 2).
+// Both run as processes whose output goes to a pipe that is read: GNU grep
+// stops at the first match when its output is /dev/null.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalogue/lines.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int64_t kLines = 1'000'000;
+constexpr const char* kWord = "sunset";
+
+fs::path Folder() {
+  static fs::path folder = [] {
+    std::string pattern = (fs::temp_directory_path() / "pictdex-bench-XXXXXX").string();
+    fs::path f = mkdtemp(pattern.data());
+    // Names as people give them: a word and a number; one in ten thousand a sunset.
+    const char* words[] = {"BEACH", "CASTLE", "TREE", "PARTY", "RIVER", "DOG", "CAT", "GARDEN", "BRIDGE", "IMG"};
+    std::mt19937 random(42);
+    std::vector<std::string> lines;
+    lines.reserve(kLines);
+    for (int64_t i = 0; i < kLines; ++i) {
+      std::string name = i % 10000 == 0 ? "SUNSET" : words[random() % 10];
+      name += std::to_string(random() % 1000);
+      lines.push_back(catalogue::CatalogueLine(name, random() % 900000, "VOL" + std::to_string(i / 500)));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::ofstream cat(f / "GIF.CAT", std::ios::binary);
+    for (const auto& l : lines) cat << '"' << l << "\"\r\n";
+    std::ofstream(f / "GIF.CFG", std::ios::binary) << "\"A:\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"*.GIF\"\r\n";
+    return f;
+  }();
+  return folder;
+}
+
+// Runs argv with its output read from a pipe and thrown away; its exit status.
+int RunPiped(const std::vector<std::string>& argv) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  char buf[65536];
+  while (read(fds[0], buf, sizeof buf) > 0) {
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Pictdex() { return (fs::read_symlink("/proc/self/exe").parent_path() / "pictdex").string(); }
+
+void BM_PictdexFind(benchmark::State& state) {
+  const auto folder = Folder().string();
+  for (auto _ : state)
+    if (RunPiped({Pictdex(), "-C", folder, "find", kWord}) != 0) state.SkipWithError("find failed");
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+void BM_GrepCount(benchmark::State& state) {
+  const auto file = (Folder() / "GIF.CAT").string();
+  for (auto _ : state)
+    if (RunPiped({"grep", "-c", "-i", kWord, file}) != 0) state.SkipWithError("grep failed");
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+BENCHMARK(BM_PictdexFind)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_GrepCount)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Keeps each run's time per iteration for the ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& r : runs) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  double find = 0, grep = 0;
+  for (const auto& [name, t] : reporter.seconds) {
+    if (name.starts_with("BM_PictdexFind")) find = t;
+    if (name.starts_with("BM_GrepCount")) grep = t;
+  }
+  if (find > 0 && grep > 0)
+    std::printf("find / grep -c -i on %lld lines: %.2f (goal: at most 2)\n",
+                static_cast<long long>(kLines), find / grep);
+  fs::remove_all(Folder());
+}

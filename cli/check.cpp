@@ -1,0 +1,278 @@
+// `check`: the catalogue files line by line as an editor numbers them, what
+// each line reads as by the reading rule, and whether the volume file agrees
+// with the catalogue lines.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+#include "catalogue/file_names.h"
+#include "catalogue/lines.h"
+#include "catalogue/reading_rule.h"
+#include "cli/commands.h"
+#include "cli/item_reader.h"
+#include "cli/text_out.h"
+#include "dos/names.h"
+
+namespace cli {
+namespace {
+
+// Past this many faults in one file the rest are counted, not listed.
+constexpr int64_t kListedFaults = 1000;
+
+class Report {
+ public:
+  explicit Report(Io io) : io_(io) {}
+  void Fault(std::string_view file, int64_t line, const std::string& what) {
+    ++faults_;
+    if (++perFile_[std::string(file)] > kListedFaults) return;
+    io_.out << file;
+    if (line > 0) io_.out << ':' << line;
+    io_.out << ": " << what << '\n';
+  }
+  int64_t Faults() const { return faults_; }
+  void Close() {
+    for (const auto& [file, n] : perFile_)
+      if (n > kListedFaults) io_.out << file << ": " << n - kListedFaults << " more faults not listed\n";
+  }
+
+ private:
+  Io io_;
+  int64_t faults_ = 0;
+  std::map<std::string, int64_t> perFile_;
+};
+
+std::string_view Field(std::string_view text, size_t from, size_t count) {
+  if (from >= text.size()) return {};
+  return text.substr(from, count);
+}
+
+// Blanks then digits filling the field: a number as the files write them.
+bool RightAlignedNumber(std::string_view field, bool mayBeBlank) {
+  size_t digits = field.find_first_not_of(' ');
+  if (digits == std::string_view::npos) return mayBeBlank;
+  return std::all_of(field.begin() + digits, field.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int64_t Number(std::string_view field) {
+  int64_t n = 0;
+  for (char c : field)
+    if (c >= '0' && c <= '9') n = std::min<int64_t>(n * 10 + (c - '0'), int64_t{1} << 40);
+  return n;
+}
+
+bool HasControl(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+  });
+}
+
+std::string Quoted(std::string_view name) { return "\"" + Printable(name) + "\""; }
+
+// The items the program reads from one physical line (LF included).
+std::vector<std::string> ItemsOf(std::string_view line) {
+  std::vector<std::string> items;
+  catalogue::TextSource source(line);
+  while (!source.AtEnd()) items.push_back(catalogue::ReadItemFrom(source));
+  return items;
+}
+
+// What is wrong with the shape of one physical line: its quotes and line end.
+// Gives the text inside the quotes when they are right.
+std::optional<std::string_view> QuotedText(std::string_view line,
+                                           const std::function<void(const std::string&)>& fault) {
+  std::string_view body = line;
+  if (body.ends_with('\n')) {
+    body.remove_suffix(1);
+    if (body.ends_with('\r'))
+      body.remove_suffix(1);
+    else
+      fault("ends in LF alone, not CR LF");
+  } else {
+    fault("has no line end");
+  }
+  if (body.size() < 2 || body.front() != '"' || body.back() != '"') {
+    fault("is not a quoted text");
+    return std::nullopt;
+  }
+  body = body.substr(1, body.size() - 2);
+  if (body.find('"') != std::string_view::npos) {
+    fault("has a quote inside its text");
+    return std::nullopt;
+  }
+  return body;
+}
+
+void CatalogueLineFaults(std::string_view t, const std::function<void(const std::string&)>& fault) {
+  if (t.size() != catalogue::kCatalogueLineWidth) {
+    fault("is " + std::to_string(t.size()) + " characters long, not 27");
+    return;
+  }
+  if (t[0] == ' ') fault("has no name starting in column 1");
+  if (t.substr(8, 2) != "  ") fault("columns 9-10 are not blank");
+  if (!RightAlignedNumber(t.substr(10, 3), true)) fault("columns 11-13 are not a size in k");
+  if (t[13] != 'k') fault("column 14 is not k");
+  if (t.substr(14, 2) != "  ") fault("columns 15-16 are not blank");
+  if (t[16] == ' ') fault("has no volume name starting in column 17");
+  if (HasControl(t)) fault("holds a control character");
+}
+
+void VolumeLineFaults(std::string_view t, const std::function<void(const std::string&)>& fault) {
+  if (t.size() != catalogue::kVolumeLineWidth) {
+    fault("is " + std::to_string(t.size()) + " characters long, not 26");
+    return;
+  }
+  if (t[0] == ' ') fault("has no volume name starting in column 1");
+  if (t.substr(11, 2) != "  ") fault("columns 12-13 are not blank");
+  if (!RightAlignedNumber(t.substr(13, 5), false)) fault("columns 14-18 are not a size in k");
+  if (t.substr(18, 4) != " k  ") fault("columns 19-22 are not \" k  \"");
+  if (!RightAlignedNumber(t.substr(22, 4), false)) fault("columns 23-26 are not a file count");
+  if (HasControl(t)) fault("holds a control character");
+}
+
+struct Tally {
+  int64_t files = 0, sizeK = 0, firstLine = 0;
+};
+
+// Reads one file's physical lines: their shape, order and items.
+template <class OnLine>
+bool ScanLines(const std::filesystem::path& path, std::string_view name, Io io, Report& report,
+               OnLine&& onLine) {
+  LineReader reader(path);
+  if (reader.Error()) {
+    io.err << "pictdex: " << name << ": " << std::strerror(reader.Error()) << "\n";
+    return false;
+  }
+  std::string line, previous;
+  int64_t number = 0;
+  bool havePrevious = false;
+  while (reader.Next(line)) {
+    ++number;
+    auto fault = [&](const std::string& what) { report.Fault(name, number, what); };
+    auto items = ItemsOf(line);
+    // A bare LF is a line the program reads as one empty item.
+    if (items.empty()) items.emplace_back();
+    if (items.size() > 1)
+      fault("reads as " + std::to_string(items.size()) +
+            " items, so every line after it is read out of step");
+    // SORT's order: whole lines without their line end, bytes unsigned.
+    std::string_view sortable = line;
+    while (!sortable.empty() && (sortable.back() == '\n' || sortable.back() == '\r'))
+      sortable.remove_suffix(1);
+    if (havePrevious && sortable < std::string_view(previous))
+      fault("is out of order: it sorts before line " + std::to_string(number - 1));
+    previous.assign(sortable);
+    havePrevious = true;
+    onLine(number, line, items, fault);
+  }
+  if (reader.Error()) {
+    io.err << "pictdex: " << name << ": " << std::strerror(reader.Error()) << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int Check(const Folder& folder, Io io) {
+  auto find = [&](std::string_view name) -> std::optional<std::filesystem::path> {
+    auto found = dos::FindNoCase(folder, name);
+    if (!found) return std::nullopt;
+    return folder / *found;
+  };
+  auto cat = find(catalogue::kCatalogueFile);
+  auto vol = find(catalogue::kVolumeFile);
+  auto cfg = find(catalogue::kSettingsFile);
+  if (!cat && !vol && !cfg) {
+    io.err << "pictdex: no catalogue in " << Printable(folder.string()) << "\n";
+    return kTrouble;
+  }
+  Report report(io);
+  if (!cfg)
+    report.Fault(catalogue::kSettingsFile, 0,
+                 "is missing, so the program will not start; `pictdex init` writes one");
+
+  std::map<std::string, Tally> tallies;
+  int64_t catalogueLines = 0;
+  if (cat) {
+    bool ok = ScanLines(*cat, catalogue::kCatalogueFile, io, report,
+                        [&](int64_t number, std::string_view line, const auto& items, auto& fault) {
+                          ++catalogueLines;
+                          if (auto text = QuotedText(line, fault)) CatalogueLineFaults(*text, fault);
+                          for (const auto& item : items) {
+                            Tally& t = tallies[std::string(catalogue::CatalogueLineVolume(item))];
+                            if (!t.firstLine) t.firstLine = number;
+                            ++t.files;
+                            t.sizeK += catalogue::KValue(item);
+                          }
+                        });
+    if (!ok) return kTrouble;
+  }
+
+  struct VolumeEntry {
+    int64_t line, files, sizeK;
+  };
+  std::map<std::string, VolumeEntry> volumes;
+  int64_t volumeLines = 0;
+  if (vol) {
+    bool ok = ScanLines(*vol, catalogue::kVolumeFile, io, report,
+                        [&](int64_t number, std::string_view line, const auto& items, auto& fault) {
+                          auto text = QuotedText(line, fault);
+                          if (number == 1) {
+                            if (!text || *text != catalogue::HeaderLine())
+                              fault("is not the header line of 26 blanks");
+                            return;
+                          }
+                          ++volumeLines;
+                          if (text) VolumeLineFaults(*text, fault);
+                          const std::string& item = items.front();
+                          std::string name(catalogue::VolumeLineName(item));
+                          auto [at, fresh] = volumes.try_emplace(
+                              name, VolumeEntry{number, Number(Field(item, 22, 4)), Number(Field(item, 13, 5))});
+                          if (!fresh)
+                            fault("volume " + Quoted(catalogue::WithoutTrailingBlanks(name)) +
+                                  " has a line already, line " + std::to_string(at->second.line));
+                        });
+    if (!ok) return kTrouble;
+  } else if (cat) {
+    report.Fault(catalogue::kVolumeFile, 0, "is missing, yet there is a catalogue");
+  }
+
+  if (!cat && volumeLines > 0)
+    report.Fault(catalogue::kVolumeFile, 0,
+                 "lists " + std::to_string(volumeLines) +
+                     " volumes, yet there is no catalogue; the program will empty it");
+  if (cat && vol) {
+    for (const auto& [name, v] : volumes) {
+      auto t = tallies.find(name);
+      int64_t files = t == tallies.end() ? 0 : t->second.files;
+      int64_t sizeK = t == tallies.end() ? 0 : t->second.sizeK;
+      if (files != v.files || sizeK != v.sizeK)
+        report.Fault(catalogue::kVolumeFile, v.line,
+                     "volume " + Quoted(catalogue::WithoutTrailingBlanks(name)) + " says " +
+                         std::to_string(v.files) + " files of " + std::to_string(v.sizeK) + " k; " +
+                         std::string(catalogue::kCatalogueFile) + " holds " + std::to_string(files) +
+                         " files of " + std::to_string(sizeK) + " k");
+    }
+    for (const auto& [name, t] : tallies)
+      if (!volumes.contains(name))
+        report.Fault(catalogue::kCatalogueFile, t.firstLine,
+                     "volume " + Quoted(catalogue::WithoutTrailingBlanks(name)) + " has " +
+                         std::to_string(t.files) + (t.files == 1 ? " catalogue line" : " catalogue lines") + " but no line in " +
+                         std::string(catalogue::kVolumeFile));
+  }
+  report.Close();
+  if (report.Faults() == 0) {
+    io.out << "sound: " << catalogueLines << " catalogue lines, " << volumeLines << " volumes\n";
+    return kOk;
+  }
+  io.out << report.Faults() << (report.Faults() == 1 ? " fault" : " faults") << "\n";
+  return kNone;
+}
+
+}  // namespace cli

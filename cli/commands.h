@@ -1,0 +1,34 @@
+#pragma once
+// The command-line commands: each works on one catalogue folder, writes its
+// answer on `out` and its complaints on `err`, and gives the exit status.
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// Exit statuses, as grep has them: found / nothing found or faults / trouble.
+inline constexpr int kOk = 0;
+inline constexpr int kNone = 1;
+inline constexpr int kTrouble = 2;
+
+struct Io {
+  std::ostream& out;
+  std::ostream& err;
+};
+
+using Folder = std::filesystem::path;
+
+int Find(const Folder& folder, const std::vector<std::string>& patterns, Io io);
+int Volumes(const Folder& folder, Io io);
+int Dupes(const Folder& folder, Io io);
+enum class ExportFormat { Csv, Json };
+int Export(const Folder& folder, ExportFormat format, Io io);
+int Check(const Folder& folder, Io io);
+// Writes the settings file; refuses when one exists. No drive: the folder's
+// disks/ when it has one, else A:.
+int Init(const Folder& folder, const std::optional<std::string>& drive, Io io);
+
+}  // namespace cli

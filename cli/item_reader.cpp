@@ -1,0 +1,108 @@
+#include "cli/item_reader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "catalogue/reading_rule.h"
+
+namespace cli {
+namespace {
+
+int OpenForReading(const std::filesystem::path& path, int& error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) error = errno;
+  return fd;
+}
+
+// Moves the unread bytes to the front and reads after them.
+bool Refill(int fd, std::vector<char>& buf, size_t& pos, size_t& end, bool& eof, int& error) {
+  if (eof || fd < 0) return false;
+  if (pos > 0) {
+    std::memmove(buf.data(), buf.data() + pos, end - pos);
+    end -= pos;
+    pos = 0;
+  }
+  if (end == buf.size()) buf.resize(buf.size() * 2);
+  for (;;) {
+    ssize_t n = ::read(fd, buf.data() + end, buf.size() - end);
+    if (n > 0) {
+      end += static_cast<size_t>(n);
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    eof = true;
+    return false;
+  }
+}
+
+}  // namespace
+
+ItemReader::ItemReader(const std::filesystem::path& path, size_t bufferSize)
+    : fd_(OpenForReading(path, error_)), buf_(std::max<size_t>(bufferSize, 16)) {}
+
+ItemReader::~ItemReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool ItemReader::Fill() { return Refill(fd_, buf_, pos_, end_, eof_, error_); }
+
+void ItemReader::Next(std::string& item) {
+  // The common line: a quote, a text without quote or CR, a quote, CR LF or LF.
+  if (pos_ < end_ && buf_[pos_] == '"') {
+    const char* start = buf_.data() + pos_ + 1;
+    const char* stop = buf_.data() + end_;
+    auto* lf = static_cast<const char*>(std::memchr(start, '\n', stop - start));
+    if (!lf && !eof_ && end_ - pos_ < buf_.size() / 2) {
+      // The line may go on past the buffer: read more and look again.
+      Fill();
+      start = buf_.data() + pos_ + 1;
+      stop = buf_.data() + end_;
+      lf = static_cast<const char*>(std::memchr(start, '\n', stop - start));
+    }
+    if (lf) {
+      auto* quote = static_cast<const char*>(std::memchr(start, '"', lf - start));
+      if (quote && (quote + 1 == lf || (quote + 2 == lf && quote[1] == '\r')) &&
+          !std::memchr(start, '\r', quote - start)) {
+        item.assign(start, quote);
+        pos_ = static_cast<size_t>(lf + 1 - buf_.data());
+        return;
+      }
+    }
+  }
+  item = catalogue::ReadItemFrom(*this);
+}
+
+LineReader::LineReader(const std::filesystem::path& path, size_t bufferSize)
+    : fd_(OpenForReading(path, error_)), buf_(std::max<size_t>(bufferSize, 16)) {}
+
+LineReader::~LineReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool LineReader::Fill() { return Refill(fd_, buf_, pos_, end_, eof_, error_); }
+
+bool LineReader::Next(std::string& line) {
+  size_t searched = pos_;
+  for (;;) {
+    auto* lf = static_cast<const char*>(std::memchr(buf_.data() + searched, '\n', end_ - searched));
+    if (lf) {
+      size_t stop = static_cast<size_t>(lf + 1 - buf_.data());
+      line.assign(buf_.data() + pos_, buf_.data() + stop);
+      pos_ = stop;
+      return true;
+    }
+    size_t kept = end_ - pos_;
+    if (!Fill()) break;
+    searched = pos_ + kept;
+  }
+  if (pos_ == end_) return false;
+  line.assign(buf_.data() + pos_, buf_.data() + end_);
+  pos_ = end_;
+  return true;
+}
+
+}  // namespace cli

@@ -1,0 +1,82 @@
+// The installed-style binary from a shell: commands and their exit statuses,
+// -C, output kept apart from complaints, and the settings hint after the
+// program's own message about missing files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "e2e/tmux.h"
+#include "support/fixture.h"
+
+namespace {
+
+struct Shell {
+  int status;
+  std::string out;
+};
+
+// Runs a shell line with the program as "$0"; stdout only, unless the line redirects.
+Shell Sh(const std::string& line) {
+  int st = 0;
+  std::string out = e2e::Run({"sh", "-c", line + " 2>/dev/null", PICTDEX_BIN}, &st);
+  return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+TEST(CommandLine, StatusesAndFolders) {
+  testsupport::TempFolder folder;
+  folder.WriteDefaultSettings();
+  folder.WriteQuoted("GIF.CAT", {"BEACH     345k  SUMMER98   ", "BEACH     345k  TRAVEL     ",
+                                 "SUNSET    212k  SUMMER98   "});
+  folder.WriteQuoted("GIF.VOL", {std::string(26, ' '), "SUMMER98       557 k     2",
+                                 "TRAVEL         345 k     1"});
+  const std::string dir = "'" + folder.Path().string() + "'";
+  struct Case {
+    std::string args;
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"find sun", 0, "SUNSET    212k  SUMMER98\n"},
+      {"find 'B*.GIF'", 0, "BEACH     345k  SUMMER98\nBEACH     345k  TRAVEL\n"},
+      {"find moon", 1, ""},
+      {"dupes", 0, "BEACH     345k  SUMMER98     TRAVEL\n"},
+      {"volumes", 0, "SUMMER98       557 k     2\nTRAVEL         345 k     1\n"},
+      {"check", 0, "sound: 3 catalogue lines, 2 volumes\n"},
+      {"export --format csv", 0,
+       "name,size_k,volume\r\nBEACH,345,SUMMER98\r\nBEACH,345,TRAVEL\r\nSUNSET,212,SUMMER98\r\n"},
+      {"init", 2, ""},
+      {"frobnicate", 2, ""},
+  };
+  for (const auto& k : cases) {
+    auto r = Sh("\"$0\" -C " + dir + " " + k.args);
+    EXPECT_EQ(r.status, k.status) << k.args;
+    EXPECT_EQ(r.out, k.out) << k.args;
+  }
+  // Without -C the current folder is the catalogue folder.
+  EXPECT_EQ(Sh("cd " + dir + " && \"$0\" find sun").out, "SUNSET    212k  SUMMER98\n");
+  EXPECT_EQ(Sh("\"$0\" -C /nonexistent/folder find sun").status, 2);
+}
+
+TEST(CommandLine, ProgramWithoutSettingsNamesInit) {
+  testsupport::TempFolder folder;
+  e2e::Tmux tmux("nocfg", folder.Path().string(),
+                 {"sh", "-c", "TERM=xterm-256color LC_ALL=C.UTF-8 \"$0\" 2>hint.txt; echo \"[exit $?]\"; exec sleep 600",
+                  PICTDEX_BIN});
+  ASSERT_TRUE(tmux.WaitForText("One of Program Files Missing")) << "no message";
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("[exit "));
+  EXPECT_NE(folder.Read("hint.txt").find("`pictdex init`"), std::string::npos) << folder.Read("hint.txt");
+
+  // With settings there is no hint.
+  testsupport::TempFolder ready;
+  ready.WriteDefaultSettings();
+  e2e::Tmux again("withcfg", ready.Path().string(),
+                  {"sh", "-c", "TERM=xterm-256color LC_ALL=C.UTF-8 \"$0\" 2>hint.txt; echo \"[exit $?]\"; exec sleep 600",
+                   PICTDEX_BIN});
+  ASSERT_TRUE(again.WaitForText("Catalog Program"));
+  again.SendKeys({"Escape"});
+  again.SendKeys({"Y"});
+  ASSERT_TRUE(again.WaitForText("[exit 0]"));
+  EXPECT_EQ(ready.Read("hint.txt"), "");
+}
+
+}  // namespace
