@@ -2,7 +2,7 @@
 # Debian machine lacks first, so each works on its own.
 BUILD ?= build
 DEPS := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
-        libbenchmark-dev libtomlplusplus-dev tmux
+        libbenchmark-dev libtomlplusplus-dev tmux libcups2-dev cups-daemon
 FUZZ_DEPS := clang libclang-rt-14-dev
 DEMO := $(BUILD)/demo
 
