@@ -12,12 +12,13 @@ class CapturePrinter : public kit::PrinterPort {
  public:
   int status = kit::kPrinterReadyStatus;
   int statusAsked = 0;
+  int notReadyFor = 0;   // asks answered "off line" before `status` is given
   int failuresLeft = 0;  // flushes that fail with paper out before one succeeds
   int jobs = 0, ended = 0, abandoned = 0;
   std::string printed;   // what was sent, all jobs
   std::string lastJob;   // what the last ended job sent
 
-  int Status() override { ++statusAsked; return status; }
+  int Status() override { return ++statusAsked <= notReadyFor ? 0x10 : status; }
   void Begin() override { ++jobs; pending_.clear(); current_.clear(); }
   void Put(std::string_view bytes) override { pending_.append(bytes); }
   bool FlushDue() const override { return !pending_.empty(); }
