@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 
+#include "app/printer_port.h"
 #include "catalogue/file_names.h"
 #include "cli/main.h"
 #include "dos/dos.h"
@@ -32,10 +34,17 @@ int RunProgram(const std::filesystem::path& folder) {
     std::perror("pictdex");
     return 2;
   }
+  // LPT1: PICTDEX_PRINTER when set, else what this machine has (README).
+  auto printer = dos::ChooseLpt1(std::getenv("PICTDEX_PRINTER"), folder);
+  if (!printer) {
+    std::fprintf(stderr, "pictdex: PICTDEX_PRINTER must be cups:NAME, device:PATH or file:PATH\n");
+    return 1;
+  }
   try {
     kit::SystemClock clock;
     kit::term::TerminalBackend terminal;
     kit::Kit kit(terminal, clock);
+    kit.SetPrinterPort(std::make_shared<app::Lpt1Port>(std::move(printer)));
     dos::Dos dos(folder);
     shell::Program program(kit, dos, shell::ProgramCommands());
     try {

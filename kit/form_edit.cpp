@@ -26,6 +26,9 @@ bool IsTextValueType(int valueType) { return valueType >= 1 && valueType <= 5; }
 
 bool AcceptsChar(int valueType, unsigned char ch) {
   if (ch < 32 || ch == 127) return false;
+  // Entry values end up inside the quotes of the program's file lines,
+  // which escape nothing: a quote typed in would break its line.
+  if (ch == '"') return false;
   // A blank is an empty cell of any text, and it separates numbers such as
   // the printer codes "27 15".
   if (valueType == 5) return (ch >= '0' && ch <= '9') || ch == '-' || ch == '.' || ch == ' ';

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kit/backend.h"
+#include "kit/printer.h"
 #include "kit/video.h"
 #include "resources/model.h"
 
@@ -121,7 +122,7 @@ struct HelpRuntime {
 
 struct DialogButton;   // one button of KitDialog (kit/dialog.cpp)
 
-class Kit {
+class Kit : public PrinterSlot {
   // The menu, form and help parts work on the kit's state from their own files.
   friend struct MenuEngine;
   friend struct FormEngine;

@@ -1,12 +1,16 @@
 #include "shell/program_commands.h"
 
 #include "catalogue/read_volume_screen.h"
+#include "output/print.h"
+#include "output/settings.h"
 
 namespace shell {
 
 Commands ProgramCommands() {
   Commands commands;
   commands.ReadVolumeScreen = catalogue::ReadVolumeScreen;
+  commands.PrintCatalogue = output::PrintCatalogue;
+  commands.EditSettings = output::EditSettings;
   return commands;
 }
 

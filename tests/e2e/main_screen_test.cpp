@@ -188,9 +188,11 @@ TEST(E2E, MenuArrowsHotKeyAndHelp) {
   ASSERT_TRUE(s.tmux->WaitFor([&](const auto&) { return desk() == before; }, 10))
       << "the screen after help differs";
 
-  // A hot key chooses its item at once: settings runs and the main screen is built
-  // again, highlight back on the first item.
+  // A hot key chooses its item at once: settings runs, and once it is left the
+  // main screen is built again, highlight back on the first item.
   s.tmux->SendKeys({"s"});
+  ASSERT_TRUE(s.tmux->WaitForText("Default drive"));
+  s.tmux->SendKeys({"Escape"});
   ASSERT_TRUE(s.tmux->WaitFor([&](const auto&) {
     return BackgroundOf(*s.tmux, "Read a Disk Volume") == highlighted;
   }));

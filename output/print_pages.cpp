@@ -1,0 +1,111 @@
+#include "output/print_pages.h"
+
+#include <algorithm>
+
+namespace output {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int64_t Power10(int n) {
+  int64_t p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+// The digits of a whole number with a comma between thousands.
+std::string WithThousands(std::string digits) {
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+  return digits;
+}
+
+}  // namespace
+
+Decimal LeadingNumber(std::string_view text) {
+  Decimal value;
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) value.negative = text[i++] == '-';
+  // Digits beyond what a 64-bit number holds add nothing a page can show.
+  constexpr int kMaxDigits = 17;
+  int digits = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i)
+    if (digits < kMaxDigits) value.digits = value.digits * 10 + (text[i] - '0'), ++digits;
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && IsDigit(text[i]) && digits < kMaxDigits; ++i, ++digits) {
+      value.digits = value.digits * 10 + (text[i] - '0');
+      ++value.scale;
+    }
+  }
+  if (value.digits == 0) value.negative = false;
+  return value;
+}
+
+std::string FormatNumber(std::string_view format, Decimal value) {
+  const size_t point = format.find('.');
+  const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(format.size() - point - 1);
+  const bool thousands = format.substr(0, point).find(',') != std::string_view::npos;
+
+  // The value in units of the last decimal place, rounded half away from zero.
+  int64_t units = value.digits;
+  if (value.scale > decimals) {
+    const int64_t divisor = Power10(value.scale - decimals);
+    units = units / divisor + (units % divisor >= (divisor + 1) / 2 ? 1 : 0);
+  } else {
+    units *= Power10(decimals - value.scale);
+  }
+  const int64_t scale = Power10(decimals);
+  std::string whole = std::to_string(units / scale);
+  if (thousands) whole = WithThousands(whole);
+  std::string text = (value.negative && units != 0 ? "-" : "") + whole;
+  if (decimals > 0) {
+    std::string fraction = std::to_string(units % scale);
+    text += "." + std::string(decimals - fraction.size(), '0') + fraction;
+  }
+  if (text.size() > format.size()) return "%" + text;
+  return std::string(format.size() - text.size(), ' ') + text;
+}
+
+std::string FormatNumber(std::string_view format, int64_t value) {
+  Decimal d;
+  d.negative = value < 0;
+  d.digits = value < 0 ? -value : value;
+  return FormatNumber(format, d);
+}
+
+std::string HeaderLine(const PageTotals& totals, int pageNumber) {
+  const std::string gap(8, ' ');
+  return std::string(4, ' ') + "PICTDEX V1.1" + std::string(22, ' ') + totals.DateText + gap +
+         "Vol # " + FormatNumber("#,###", totals.VolumeCount) + gap + "Files # " +
+         FormatNumber("##,###", totals.FileCount) + gap + "Bytes # " +
+         FormatNumber("####.#", LeadingNumber(totals.ByteTotalText)) + " M" + gap + "Page " +
+         FormatNumber("###", pageNumber);
+}
+
+std::vector<std::string> PageHeader(const PageTotals& totals, int pageNumber) {
+  std::string headings(4, ' '), underlines(4, ' ');
+  for (int column = 0; column < kColumnsPerPage; ++column) {
+    const bool last = column == kColumnsPerPage - 1;
+    headings += last ? "FileName  Size  Volume....." : "FileName  Size  Volume.....       ";
+    underlines += last ? "~~~~~~~~  ~~~~  ~~~~~~~~~~~" : "~~~~~~~~  ~~~~  ~~~~~~~~~~~       ";
+  }
+  return {HeaderLine(totals, pageNumber), "", headings, underlines};
+}
+
+std::string PageRow(std::span<const std::string> pageLines, int row) {
+  auto entry = [&](int k) -> std::string_view {
+    return k >= 0 && static_cast<size_t>(k) < pageLines.size() ? std::string_view(pageLines[k])
+                                                               : std::string_view();
+  };
+  std::string text(4, ' ');
+  for (int column = 0; column < kColumnsPerPage; ++column) {
+    if (column > 0) text += std::string(7, ' ');
+    text += entry(row + column * kRowsPerPage);
+  }
+  return text;
+}
+
+std::vector<std::string> FullPageEnd() { return {"", "\f"}; }
+std::vector<std::string> LastPageEnd() { return {"", "", ""}; }
+
+}  // namespace output
