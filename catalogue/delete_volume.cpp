@@ -139,6 +139,7 @@ class DeleteScreen {
     files_.CloseAll();
     kit_.KitOpenShowWindow(0, 0, 5, 40, kit::KitColor(15, 4), 1, 1, 1);
     kit_.KitWindowPrintCentred(2, kit::KitColor(30, 4), "....... Deleting Volume .......");
+    kit_.Refresh();  // on screen while the files are rewritten, not only after
 
     // The name is compared as the exact 11 characters of the field. The
     // journal lets a start after a crash finish a delete cut half-way, so the
