@@ -6,7 +6,7 @@ DEPS := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-de
 FUZZ_DEPS := clang libclang-rt-14-dev
 DEMO := $(BUILD)/demo
 
-.PHONY: all deps build test run demo bench fuzz fuzz-deps clean
+.PHONY: all deps build test test-sanitize run demo bench fuzz fuzz-deps clean
 
 all: build
 
@@ -29,6 +29,14 @@ build: deps $(BUILD)/build.ninja
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2 --timeout 300
+
+# The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+SAN_BUILD ?= build-sanitize
+test-sanitize: deps
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DPICTDEX_SANITIZE=ON -DPICTDEX_BENCH=OFF
+	cmake --build $(SAN_BUILD)
+	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j2 --timeout 600
 
 # A ready demo catalogue in $(BUILD)/demo: settings, catalogue files and a few
 # "disks" (folders) to read. The user's own demo folder is never overwritten.
@@ -60,4 +68,4 @@ fuzz: deps fuzz-deps
 	done
 
 clean:
-	rm -rf $(BUILD) build-fuzz
+	rm -rf $(BUILD) build-fuzz $(SAN_BUILD)

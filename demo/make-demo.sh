@@ -1,28 +1,46 @@
 #!/bin/sh
 # Makes a ready demo catalogue in the folder given ($1): two volumes already
-# catalogued, and two more "disks" (plain folders) waiting to be read. An
-# existing demo folder is left as the user left it.
+# catalogued, and "disks" (plain folders) of GIF pictures to read: SUMMER98,
+# the default drive, not yet catalogued; ZOO2001, more files than one page
+# shows; FAMILY, whose label is catalogued already and is refused. The
+# pictures are written by makegif ($2, else the one beside the demo folder).
+# An existing demo folder is left as the user left it.
 set -eu
 dir=$1
+makegif=${2:-$(dirname "$dir")/makegif}
 if [ -f "$dir/GIF.CFG" ]; then exit 0; fi
 mkdir -p "$dir/disks"
 
 # Writes each argument as one quoted line ending in CR LF.
 quoted() { for line in "$@"; do printf '"%s"\r\n' "$line"; done; }
 
-# A disk: a folder of picture files of the given sizes (content is not read).
+# A disk: a folder of GIF pictures of about the given sizes in bytes.
+seed=0
 disk() {
   name=$1; shift
   mkdir -p "$dir/disks/$name"
   while [ $# -gt 1 ]; do
-    truncate -s "$2" "$dir/disks/$name/$1"
+    seed=$((seed + 1))
+    "$makegif" "$dir/disks/$name/$1" "$2" "$seed"
     shift 2
   done
 }
 
 disk SUMMER98 BEACH.GIF 345678 SUNSET.GIF 212345 CASTLE.GIF 98765 HARBOUR.GIF 1234 \
-     PICNIC.GIF 567890 readme.txt 100
+     PICNIC.GIF 567890 LIGHTHSE.GIF 1250000 SHELL.GIF 800
+printf 'Pictures of the summer of 1998.\r\n' > "$dir/disks/SUMMER98/readme.txt"
 disk WINTER99 SNOWMAN.GIF 45678 SKIING.GIF 734512 FIREPLACE.GIF 23456 ICE.GIF 999
+disk FAMILY GRANDPA.GIF 67890 COUSINS.GIF 123456
+# 50 pictures: more than the 44 a page of new files shows.
+animals="ANT BEAR CAMEL DEER EAGLE FOX GOAT HERON IBIS JACKAL KOALA LION MOOSE NEWT OTTER
+PANDA QUAIL RAVEN SEAL TIGER URIAL VIPER WOLF YAK ZEBRA"
+n=0
+for animal in $animals; do
+  for part in 1 2; do
+    n=$((n + 1))
+    disk ZOO2001 "$animal$part.GIF" $((n * 7919 + 500))
+  done
+done
 
 quoted "disks/SUMMER98/" "" "" "27 15" "*.GIF" > "$dir/GIF.CFG"
 

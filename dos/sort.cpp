@@ -149,6 +149,26 @@ size_t FirstAbove(std::string_view text, size_t pos, size_t end, std::string_vie
   }
 }
 
+// The k-way merge both kinds of run share: the run whose head is smallest
+// gives its lines up to the smallest head of the others (all of them when it
+// is the last run left), and goes back among them while it has lines.
+// `give(head, bound)` writes them and says whether the run has more; bound is
+// nullptr for the last run.
+template <class Head, class Give>
+void MergeHeads(std::vector<Head> heap, Give give) {
+  auto greater = [](const Head& a, const Head& b) { return LineLess(b.line, a.line); };
+  std::make_heap(heap.begin(), heap.end(), greater);
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), greater);
+    Head h = heap.back();
+    heap.pop_back();
+    if (give(h, heap.empty() ? nullptr : &heap.front().line)) {
+      heap.push_back(h);
+      std::push_heap(heap.begin(), heap.end(), greater);
+    }
+  }
+}
+
 // Clean runs: each turn copies the stretch of the smallest run up to the
 // next head of the others as it stands.
 void MergeCleanRuns(std::string_view text, const std::vector<size_t>& runs, Output& out) {
@@ -156,24 +176,18 @@ void MergeCleanRuns(std::string_view text, const std::vector<size_t>& runs, Outp
     std::string_view line;
     size_t pos, end;
   };
-  std::vector<Head> heap;
+  std::vector<Head> heads;
   for (size_t i = 0; i < runs.size(); ++i) {
     size_t end = i + 1 < runs.size() ? runs[i + 1] : text.size();
-    if (runs[i] < end) heap.push_back({CleanLineAt(text, runs[i]), runs[i], end});
+    if (runs[i] < end) heads.push_back({CleanLineAt(text, runs[i]), runs[i], end});
   }
-  auto greater = [](const Head& a, const Head& b) { return LineLess(b.line, a.line); };
-  std::make_heap(heap.begin(), heap.end(), greater);
-  while (!heap.empty()) {
-    std::pop_heap(heap.begin(), heap.end(), greater);
-    Head h = heap.back();
-    heap.pop_back();
-    size_t cut = heap.empty() ? h.end : FirstAbove(text, h.pos, h.end, heap.front().line);
+  MergeHeads(std::move(heads), [&](Head& h, const std::string_view* bound) {
+    size_t cut = bound ? FirstAbove(text, h.pos, h.end, *bound) : h.end;
     out.Raw(text.substr(h.pos, cut - h.pos));
-    if (cut < h.end) {
-      heap.push_back({CleanLineAt(text, cut), cut, h.end});
-      std::push_heap(heap.begin(), heap.end(), greater);
-    }
-  }
+    if (cut >= h.end) return false;
+    h = {CleanLineAt(text, cut), cut, h.end};
+    return true;
+  });
 }
 
 // Merges the runs. A run gives all its lines up to the smallest head of the
@@ -184,28 +198,21 @@ void MergeRuns(std::string_view text, const std::vector<size_t>& runs, Output& o
     std::string_view line;
     LineCursor cursor;
   };
-  std::vector<Head> heap;
+  std::vector<Head> heads;
   for (size_t i = 0; i < runs.size(); ++i) {
     size_t end = i + 1 < runs.size() ? runs[i + 1] : text.size();
     LineCursor c{text.data(), runs[i], end};
     if (!c.Done()) {
       std::string_view line = c.Next();
-      heap.push_back({line, c});
+      heads.push_back({line, c});
     }
   }
-  auto greater = [](const Head& a, const Head& b) { return LineLess(b.line, a.line); };
-  std::make_heap(heap.begin(), heap.end(), greater);
-  while (!heap.empty()) {
-    std::pop_heap(heap.begin(), heap.end(), greater);
-    Head h = heap.back();
-    heap.pop_back();
-    const std::string_view* bound = heap.empty() ? nullptr : &heap.front().line;
+  MergeHeads(std::move(heads), [&](Head& h, const std::string_view* bound) {
     const char* spanStart = nullptr;
     const char* spanEnd = nullptr;
-    bool exhausted = false;
+    bool more = true;
     for (;;) {
-      const bool clean = h.cursor.crlf;
-      if (clean) {
+      if (h.cursor.crlf) {
         if (!spanStart) spanStart = h.line.data();
         spanEnd = h.line.data() + h.line.size() + 2;
       } else {
@@ -214,18 +221,15 @@ void MergeRuns(std::string_view text, const std::vector<size_t>& runs, Output& o
         out.Line(h.line);
       }
       if (h.cursor.Done()) {
-        exhausted = true;
+        more = false;
         break;
       }
       h.line = h.cursor.Next();
       if (bound && LineLess(*bound, h.line)) break;
     }
     if (spanStart) out.Raw({spanStart, static_cast<size_t>(spanEnd - spanStart)});
-    if (!exhausted) {
-      heap.push_back(h);
-      std::push_heap(heap.begin(), heap.end(), greater);
-    }
-  }
+    return more;
+  });
 }
 
 // The first eight bytes, big-endian, zero-padded: most comparisons end here

@@ -1,0 +1,113 @@
+#include "catalogue/read_volume.h"
+
+#include <algorithm>
+
+#include "catalogue/file_names.h"
+#include "catalogue/files.h"
+#include "catalogue/journal.h"
+#include "catalogue/lines.h"
+
+namespace catalogue {
+namespace {
+
+// A double quote inside a written line would end its text early when read
+// back and split one line into two items. The listing never shows one in a
+// label or a short name; a listing from elsewhere might.
+std::string Quotable(std::string text) {
+  std::replace(text.begin(), text.end(), '"', '_');
+  return text;
+}
+
+// Refused: nothing of the volume may remain.
+void DropWorkingFiles(CatalogueFiles& files) {
+  files.CloseAll();
+  files.DeleteFile(kVolumeListing);
+  files.DeleteFile(kConvertedLines);
+}
+
+}  // namespace
+
+std::string ReadVolumeCommand(std::string_view defaultDrive, std::string_view filePattern) {
+  return "DIR " + std::string(defaultDrive) + std::string(filePattern) + " > TempDir";
+}
+
+AddedVolume AddVolume(CatalogueFiles& files, AddVolumeView& view) {
+  AddedVolume added;
+  int listing = files.Open(kVolumeListing, dos::OpenMode::Input);
+  int converted = files.Open(kConvertedLines, dos::OpenMode::Output);
+  int volumes = files.Open("gif.vol", dos::OpenMode::Input);
+
+  // The header: an empty line, the label line, serial number, directory, empty line.
+  std::string labelLine;
+  for (int item = 1; item <= 5; ++item) {
+    std::string text = files.ReadItem(listing);
+    if (item == 2) labelLine = std::move(text);
+  }
+  const std::string name = Quotable(VolumeNameFromLabelLine(labelLine));
+  added.volumeName = name;
+  view.VolumeNamed(name);
+
+  // The header line's 11 blanks match a label line too short to hold a
+  // label, so such a listing is refused as well.
+  while (!files.AtEnd(volumes)) {
+    if (VolumeLineName(files.ReadItem(volumes)) == name) {
+      DropWorkingFiles(files);
+      view.Refused();
+      return added;
+    }
+  }
+
+  // Every line after the header, the two summary lines included.
+  int64_t lineCount = 0;
+  while (!files.AtEnd(listing)) {
+    ++lineCount;
+    files.WriteLine(converted, Quotable(CatalogueLineFromEntry(files.ReadItem(listing), name)));
+  }
+  files.CloseAll();
+  // A listing cut short after its header has no summary lines to drop:
+  // such a volume holds no file rather than fewer than none.
+  const int64_t entryCount = std::max<int64_t>(0, lineCount - 2);
+  files.DeleteFile(kVolumeListing);
+
+  // From here a crash is rolled back at the next start: the journal names
+  // the volume before any file of the change is made or touched.
+  BeginVolumeChange(files, kAddingVolume, name);
+  converted = files.Open(kConvertedLines, dos::OpenMode::Input);
+  int newLines = files.Open(kNewLines, dos::OpenMode::Output);
+  volumes = files.Open("gif.vol", dos::OpenMode::Append);
+  int64_t sizeTotal = 0;
+  for (int64_t i = 0; i < entryCount; ++i) {
+    std::string line = files.ReadItem(converted);
+    sizeTotal += KValue(line);
+    files.WriteLine(newLines, line);
+  }
+  files.WriteLine(volumes, VolumeLine(name, sizeTotal, entryCount));
+  files.CloseAll();
+
+  files.DeleteFile(kConvertedLines);
+  files.RunCommand("SORT < TEMPDATA > TEMP.CAT");
+  files.DeleteFile(kNewLines);
+
+  view.ListingStarts();
+  int sorted = files.Open("temp.cat", dos::OpenMode::Input);
+  for (int64_t i = 1; i <= entryCount; ++i) view.NewLine(i, entryCount, files.ReadItem(sorted));
+  files.CloseAll();
+
+  view.Saving();
+  files.RunCommand("SORT < TEMP.CAT >> GIF.CAT");
+  files.DeleteFile("TEMP.CAT");
+  files.RunCommand("SORT < GIF.CAT > T.CAT");
+  files.DeleteFile(kCatalogueFile);
+  files.RunCommand("REN T.CAT GIF.CAT");
+  files.RunCommand("SORT < GIF.VOL > TEMP.VOL");
+  files.DeleteFile(kVolumeFile);
+  files.RunCommand("REN TEMP.VOL GIF.VOL");
+  EndVolumeChange(files);
+
+  added.result = AddResult::Added;
+  added.fileCount = entryCount;
+  added.sizeTotal = sizeTotal;
+  return added;
+}
+
+}  // namespace catalogue

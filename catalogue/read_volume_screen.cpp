@@ -1,0 +1,241 @@
+#include "catalogue/read_volume_screen.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "catalogue/files.h"
+#include "catalogue/lines.h"
+#include "catalogue/read_volume.h"
+#include "catalogue/recovery.h"
+#include "catalogue/status.h"
+
+namespace catalogue {
+namespace {
+
+constexpr const char* kResourceFile = "PICTDEX.API";
+constexpr int kScreenTopic = 2, kScreenForm = 1;
+constexpr int kDriveTopic = 4, kDriveForm = 2;
+enum Button { kReadVolume = 1, kChangeDrive = 2, kBack = 3 };
+
+// The message area: rows 2-6, columns 50-71 of the screen window.
+constexpr int kMessageColumn = 50, kMessageWidth = 22;
+// The file area: rows 8-18, four columns of 11 entries.
+constexpr int kFirstFileRow = 8, kLastFileRow = 18;
+constexpr int kFileColumns[] = {6, 23, 40, 57};
+constexpr int kFileAreaWidth = 67;
+constexpr size_t kEntryWidth = 14;  // base name, two blanks, k value and "k"
+
+// Row 5 from column 6 up to the message area's frame at column 49.
+constexpr int kDriveRow = 5, kDriveColumn = 6;
+constexpr std::string_view kDriveLabel = "Default Drive = ";
+constexpr size_t kDriveRoom = 49 - kDriveColumn - kDriveLabel.size();
+constexpr std::string_view kEllipsis = "...";
+
+constexpr size_t kDriveFieldWidth = 22;
+
+void ShowDefaultDrive(context::Context& ctx) {
+  ctx.kit.KitWindowPrint(kDriveRow, kDriveColumn, kit::KitColor(1, 7),
+                         std::string(kDriveLabel) + DefaultDriveText(ctx.state.settings.DefaultDrive));
+}
+
+void BlankMessageRow(kit::Kit& kit, int row) {
+  kit.KitWindowPrint(row, kMessageColumn, kit::KitColor(15, 7), std::string(kMessageWidth, ' '));
+}
+
+void ClearFileArea(kit::Kit& kit) {
+  for (int row = kFirstFileRow; row <= kLastFileRow; ++row)
+    kit.KitWindowPrintPlain(row, kFileColumns[0], std::string(kFileAreaWidth, ' '));
+}
+
+// What the user sees while a volume is added: its name, its new files 44 to
+// a page, and the merge.
+class ScreenView : public AddVolumeView {
+ public:
+  explicit ScreenView(kit::Kit& kit) : kit_(kit) {}
+
+  void VolumeNamed(std::string_view name) override {
+    kit_.KitWindowPrint(3, kMessageColumn, kit::KitColor(15, 0), "   * " + std::string(name) + " *   ");
+  }
+
+  void Refused() override {
+    kit_.Beep();
+    kit_.KitMousePlace(13, 35);
+    kit_.KitMouseShow();
+    kit_.KitDialog(0, 0, kit::KitColor(15, 4), kit::KitColor(14, 4),
+                   "Volume Is Already In Catalog - Delete Or Re-Name Volume", "Ok", 'O');
+  }
+
+  void ListingStarts() override {
+    kit_.KitWindowPrint(2, kMessageColumn, kit::KitColor(14, 0), " Listing Disk Volume ");
+    row_ = kFirstFileRow;
+    column_ = 0;
+  }
+
+  void NewLine(int64_t index, int64_t count, std::string_view line) override {
+    kit_.KitWindowPrint(row_, kFileColumns[column_], kit::KitColor(1, 7), line.substr(0, kEntryWidth));
+    if (++row_ <= kLastFileRow) return;
+    if (column_ + 1 < std::size(kFileColumns)) {
+      row_ = kFirstFileRow;
+      ++column_;
+      return;
+    }
+    if (index == count) return;
+    // A page is full and more files follow.
+    kit_.KitWindowPrint(5, kMessageColumn, kit::KitColor(14, 4), " -  Press Any Key  - ");
+    kit_.KitWindowPrint(6, kMessageColumn, kit::KitColor(14, 4), " To Continue Listing ");
+    kit_.WaitKey();
+    BlankMessageRow(kit_, 5);
+    BlankMessageRow(kit_, 6);
+    ClearFileArea(kit_);
+    row_ = kFirstFileRow;
+    column_ = 0;
+  }
+
+  void Saving() override {
+    kit_.KitWindowPrint(5, kMessageColumn, kit::KitColor(30, 1), " Saving and Sorting ");
+    kit_.KitWindowPrint(6, kMessageColumn, kit::KitColor(14, 1), "      GIF.CAT       ");
+  }
+
+ private:
+  kit::Kit& kit_;
+  int row_ = kFirstFileRow;
+  size_t column_ = 0;
+};
+
+// The volume that DIR has just listed, added, and the screen brought up to date.
+void AddVolumeOnScreen(context::Context& ctx, CatalogueFiles& files) {
+  kit::Kit& kit = ctx.kit;
+  kit.KitMouseHide();
+  ScreenView view(kit);
+  if (AddVolume(files, view).result != AddResult::Added) return;
+
+  ComputeStatus(0, files, ctx.state.status, ctx.state.settings);
+  ctx.WriteStatusFigures();
+  kit.Tone(3000, 55);
+  kit.KitWindowPrint(5, kMessageColumn, kit::KitColor(15, 6), " -  Press Any Key - ");
+  kit.KitWindowPrint(6, kMessageColumn, kit::KitColor(15, 6), " For Selection Menu ");
+  kit.WaitKey();
+  ClearFileArea(kit);
+  ctx.state.status.CatalogueExists = 1;
+  kit.KitMouseShow();
+}
+
+// Windows still open above the screen window when a read is started over.
+void CloseWindowsAbove(kit::Kit& kit, int screenWindow) {
+  const std::vector<int> stack = kit.Stack();
+  for (auto it = stack.rbegin(); it != stack.rend() && *it != screenWindow; ++it)
+    if (kit.WindowAt(*it).open) kit.KitCloseWindow(*it);
+}
+
+void ReadVolume(context::Context& ctx, int screenWindow) {
+  CatalogueFiles files(ctx.dos);
+  for (;;) {
+    try {
+      files.RunCommand(ReadVolumeCommand(ctx.state.settings.DefaultDrive, ctx.state.settings.FilePattern));
+      AddVolumeOnScreen(ctx, files);
+      return;
+    } catch (const context::ReadAgain&) {
+      // The disk is in now. The handler has closed the files and removed
+      // the short listing; a change it cut is rolled before reading anew.
+      CloseWindowsAbove(ctx.kit, screenWindow);
+      dos::Dos quiet = ctx.dos.Quiet();
+      try {
+        quiet.CloseAll();
+      } catch (const dos::RunError&) {
+      }
+      if (RecoverCatalogueFiles(quiet)) ComputeStatus(0, files, ctx.state.status, ctx.state.settings);
+    }
+  }
+}
+
+void ChangeDefaultDrive(context::Context& ctx) {
+  kit::Kit& kit = ctx.kit;
+  kit.KitHelpScreen(kDriveTopic, ctx.state.HelpRequest);
+  const int formWindow = kit.CurrentWindow();
+  // Blank each time: what is typed is the new drive, not text put in
+  // front of the old one; Enter on the blank field keeps the drive.
+  std::array<uint8_t, kDriveFieldWidth> field;
+  field.fill(' ');
+  kit.KitSetFormData(formWindow, field);
+  kit.KitLoadForm(kResourceFile, kDriveForm, formWindow);
+  kit.KitShowForm();
+  kit.KitSetEnterEndsEntry(1);
+
+  context::Choice choice;
+  do {
+    choice = context::WaitForChoice(ctx, {.pauseOnLeave = true, .takeEnter = true});
+  } while (choice.kind != context::Choice::Enter && choice.kind != context::Choice::Leave);
+
+  std::string& drive = ctx.state.settings.DefaultDrive;
+  if (choice.kind == context::Choice::Enter) {
+    const std::string text(field.begin(), field.end());
+    if (WithoutTrailingBlanks(text).empty()) {
+      const std::string shown = FixedText(drive, kDriveFieldWidth);
+      std::copy(shown.begin(), shown.end(), field.begin());
+    } else {
+      drive = WithoutTrailingBlanks(text);
+    }
+  }
+  kit.KitCloseWindow(formWindow);
+  ShowDefaultDrive(ctx);
+}
+
+}  // namespace
+
+std::string DefaultDriveText(std::string_view drive) {
+  if (drive.size() <= kDriveRoom) return FixedText(drive, kDriveRoom);
+  return std::string(kEllipsis) + std::string(drive.substr(drive.size() - (kDriveRoom - kEllipsis.size())));
+}
+
+void ReadVolumeScreen(context::Context& ctx) {
+  kit::Kit& kit = ctx.kit;
+  kit.KitHelpScreen(kScreenTopic, ctx.state.HelpRequest);
+  const int screenWindow = kit.CurrentWindow();
+  std::array<uint8_t, 2> record{};
+  kit.KitSetFormData(screenWindow, record);
+  kit.KitLoadForm(kResourceFile, kScreenForm, screenWindow);
+  record = {1, 0};
+  kit.KitSetFocus(kReadVolume);
+  ShowDefaultDrive(ctx);
+  kit.KitShowForm();
+  kit.KitMouseShow();
+  kit.KitMousePlace(4, 49);
+
+  for (;;) {
+    ctx.WriteStatusFigures();
+    for (int row = 2; row <= 6; ++row) BlankMessageRow(kit, row);
+    kit.KitWindowPrint(2, kMessageColumn, kit::KitColor(20, 7), "<=");
+    kit.KitWindowPrint(2, 53, kit::KitColor(1, 7), "Enter Selection");
+
+    context::Choice choice;
+    do {
+      choice = context::WaitForChoice(ctx);
+    } while (choice.kind != context::Choice::Button && choice.kind != context::Choice::Leave);
+    if (choice.kind == context::Choice::Leave) {
+      kit.KitCloseWindow(screenWindow);
+      kit.KitMouseHide();
+      return;
+    }
+
+    BlankMessageRow(kit, 2);
+    switch (choice.value) {
+      case kReadVolume:
+        kit.KitWindowPrint(2, kMessageColumn, kit::KitColor(11, 0), " Reading Disk Volume ");
+        ReadVolume(ctx, screenWindow);
+        kit.KitSetFieldState(kReadVolume, 0);
+        break;
+      case kChangeDrive:
+        ChangeDefaultDrive(ctx);
+        break;
+      case kBack:
+        kit.KitCloseWindow(screenWindow);
+        kit.KitMouseHide();
+        return;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace catalogue
