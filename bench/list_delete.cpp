@@ -44,7 +44,7 @@ std::filesystem::path MakeCatalogue(int64_t lines) {
     for (int64_t v = 0; v < volumes; ++v) vol << Quote(catalogue::VolumeLine(VolumeName(v), 9999, kVolumeFiles));
     // Sorted by name, each volume's files spread over the whole file.
     for (int64_t i = 0; i < lines; ++i) {
-      char name[16];
+      char name[32];
       std::snprintf(name, sizeof name, "P%07lld", static_cast<long long>(i));
       cat << Quote(catalogue::CatalogueLine(name, 123456, VolumeName(i % volumes)));
     }

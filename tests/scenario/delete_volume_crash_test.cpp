@@ -12,12 +12,6 @@ namespace {
 
 using scenario::Session;
 
-std::string Quoted(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const auto& line : lines) bytes += "\"" + line + "\"\r\n";
-  return bytes;
-}
-
 // Volumes large enough that the new catalogue file is written in several
 // pieces, their lines interleaved once sorted (the same picture names on
 // every disk).

@@ -85,7 +85,9 @@ TEST(ListCatalogue, WholeCataloguePagesOf32Lines) {
         const size_t index = static_cast<size_t>(p * 32 + j);
         const std::string expected = index < lines.size() ? lines[index] : std::string(27, ' ');
         EXPECT_EQ(InWindow(v, row, column, 27), expected) << "row " << row << " column " << column;
-        if (index < lines.size()) EXPECT_EQ(AttrInWindow(v, row, column + 26), kEntryAttr);
+        if (index < lines.size()) {
+          EXPECT_EQ(AttrInWindow(v, row, column + 26), kEntryAttr);
+        }
       }
       // The clock stands while a listing waits for its key.
       EXPECT_EQ(TextAt(v, 25, 66, 12), "Time 1:07 pm");
