@@ -24,7 +24,9 @@ struct Demo {
   Demo() {
     path = (folder.Path() / "demo").string();
     int status = 0;
-    e2e::Run({"sh", std::string(PICTDEX_SOURCE_DIR) + "/demo/make-demo.sh", path}, &status);
+    e2e::Run({"sh", std::string(PICTDEX_SOURCE_DIR) + "/demo/make-demo.sh", path,
+              std::string(PICTDEX_BUILD_DIR) + "/makegif"},
+             &status);
     EXPECT_EQ(status, 0);
   }
   std::string Read(const std::string& name) const {
