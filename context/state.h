@@ -66,6 +66,10 @@ struct ProgramState {
   resources::HelpRequest HelpRequest;
   std::vector<std::string> PageLines;
   int PrinterOnLine = 0;
+  // The delete screen's form record: the name field (12 characters, the
+  // character 0 in every place until something is typed) and a 16-bit
+  // integer. It keeps what was typed from one visit of the screen to the next.
+  std::array<uint8_t, 14> DeleteFormRecord{};
 };
 
 }  // namespace context

@@ -1,0 +1,172 @@
+#include "catalogue/delete_volume.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "catalogue/file_names.h"
+#include "catalogue/files.h"
+#include "catalogue/journal.h"
+#include "catalogue/lines.h"
+#include "catalogue/rewrite.h"
+#include "catalogue/status.h"
+#include "context/context.h"
+
+namespace catalogue {
+namespace {
+
+constexpr int kDeleteScreen = 10;
+constexpr int kDeleteForm = 5;
+constexpr const char* kResourceFile = "PICTDEX.API";
+
+// Fields of the delete form.
+constexpr int kNameField = 1;
+constexpr int kDeleteButton = 2;
+constexpr int kNextPageButton = 3;
+constexpr int kLeaveButton = 4;
+constexpr size_t kNameFieldWidth = 12;
+constexpr size_t kRecordInteger = 12;  // offset of the record's 16-bit integer
+
+// The list area: five columns of 14 names.
+constexpr int kFirstRow = 2;
+constexpr int kLastRow = 15;
+constexpr int kAreaColumn = 3;
+constexpr int kAreaWidth = 71;
+constexpr std::array<int, 5> kNameColumns{4, 18, 32, 46, 60};
+
+int NameAttr() { return kit::KitColor(1, 7); }
+
+// A status figure with the blanks after it, and more up to the next figure's
+// column where a longer figure shown before would otherwise leave digits
+// behind (1000 files falling to 5 must not read "5 00").
+std::string StatusText(std::string text, size_t fieldWidth) {
+  if (text.size() < fieldWidth) text.resize(fieldWidth, ' ');
+  return text;
+}
+
+class DeleteScreen {
+ public:
+  explicit DeleteScreen(context::Context& ctx)
+      : ctx_(ctx), kit_(ctx.kit), files_(ctx.dos), record_(ctx.state.DeleteFormRecord) {}
+
+  void Run() {
+    Open();
+    ShowVolumes();
+    for (;;) {
+      const context::Choice choice = context::WaitForChoice(ctx_, {.pauseOnLeave = true, .takeEnter = true});
+      if (choice.kind == context::Choice::Leave) break;  // the pause has been played
+      if (choice.kind == context::Choice::Enter) {
+        kit_.KitSetFocus(kDeleteButton);
+        continue;
+      }
+      if (choice.kind != context::Choice::Button) continue;
+      if (choice.value == kLeaveButton) break;
+      if (choice.value == kDeleteButton && record_[0] != 0) {
+        Delete();
+        ShowVolumes();
+      } else if (choice.value == kNextPageButton) {
+        ShowPage();
+        kit_.KitSetFieldState(kNextPageButton, 1);
+        kit_.KitSetFocus(kNameField);
+      } else {
+        kit_.KitSetFocus(kNameField);
+      }
+    }
+    files_.CloseAll();
+    kit_.KitCloseWindow(window_);
+    kit_.KitMouseHide();
+  }
+
+ private:
+  void Open() {
+    kit_.KitHelpScreen(kDeleteScreen, ctx_.state.HelpRequest);
+    window_ = kit_.CurrentWindow();
+    kit_.KitSetFormData(window_, record_);
+    kit_.KitLoadForm(kResourceFile, kDeleteForm, window_);
+    pageStart_ = 1;
+    record_[kRecordInteger] = 1;
+    record_[kRecordInteger + 1] = 0;
+    kit_.KitSetFocus(kNameField);
+    kit_.KitShowForm();
+    kit_.KitMouseShow();
+    kit_.KitMousePlace(20, 30);
+  }
+
+  // The volume file is read a page at a time and stays open, positioned
+  // after the last name shown, while the screen waits.
+  void OpenVolumeFile() {
+    volumes_ = files_.Open(kVolumeFile, dos::OpenMode::Input);
+    files_.ReadItem(volumes_);  // the header line
+  }
+
+  void ShowVolumes() {
+    OpenVolumeFile();
+    const context::CatalogueStatus& status = ctx_.state.status;
+    const int attr = kit::KitColor(7, 0);
+    kit_.KitScreenWrite(25, 4, attr, StatusText("Vol #" + status.VolumeCountText + " ", 16 - 4));
+    kit_.KitScreenWrite(25, 16, attr, StatusText("Files #" + status.FileCountText + " ", 31 - 16));
+    kit_.KitScreenWrite(25, 31, attr, StatusText("Bytes #" + status.ByteTotalText + "  ", 50 - 31));
+    ShowPage();
+  }
+
+  void ShowPage() {
+    for (int row = kFirstRow; row <= kLastRow; ++row)
+      kit_.KitWindowPrint(row, kAreaColumn, NameAttr(), std::string(kAreaWidth, ' '));
+    int row = kFirstRow;
+    size_t column = 0;
+    const int64_t count = ctx_.state.status.VolumeCount;
+    for (int64_t k = pageStart_; k <= count; ++k) {
+      const std::string line = files_.ReadItem(volumes_);
+      kit_.KitWindowPrint(row, kNameColumns[column], NameAttr(), VolumeLineName(line));
+      ++row;
+      if (row > kLastRow) {
+        row = kFirstRow;
+        if (++column == kNameColumns.size()) {
+          pageStart_ = k + 1;
+          return;
+        }
+      }
+    }
+    // Past the last volume: the next page starts again with the first.
+    files_.CloseAll();
+    OpenVolumeFile();
+    pageStart_ = 1;
+  }
+
+  void Delete() {
+    files_.CloseAll();
+    kit_.KitOpenShowWindow(0, 0, 5, 40, kit::KitColor(15, 4), 1, 1, 1);
+    kit_.KitWindowPrintCentred(2, kit::KitColor(30, 4), "....... Deleting Volume .......");
+    kit_.Refresh();  // on screen while the files are rewritten, not only after
+
+    // The name is compared as the exact 11 characters of the field. The
+    // journal lets a start after a crash finish a delete cut half-way, so the
+    // volume never stays in one file and not the other.
+    const std::string name(record_.begin(), record_.begin() + kVolumeNameWidth);
+    BeginVolumeChange(files_, kDeletingVolume, name);
+    DropVolume(files_, name);
+    EndVolumeChange(files_);
+    ComputeStatus(0, files_, ctx_.state.status, ctx_.state.settings);
+
+    kit_.KitCloseTopWindow();
+    std::fill(record_.begin(), record_.begin() + kNameFieldWidth, ' ');
+    kit_.KitSetFocus(kNameField);
+    pageStart_ = 1;
+  }
+
+  context::Context& ctx_;
+  kit::Kit& kit_;
+  CatalogueFiles files_;
+  std::array<uint8_t, 14>& record_;
+  int window_ = 0;
+  int volumes_ = 0;
+  int64_t pageStart_ = 1;
+};
+
+}  // namespace
+
+void DeleteVolume(context::Context& ctx) { DeleteScreen(ctx).Run(); }
+
+}  // namespace catalogue
