@@ -94,14 +94,14 @@ int Kit::KitDialog(int row, int column, int windowAttr, int buttonAttr, std::str
 int Kit::RunDialog(int window, const std::vector<DialogButton>& buttons) {
   const int n = static_cast<int>(buttons.size());
   int focus = 0;
-  // The focused button is marked by pointers instead of brackets and drawn in
-  // the button colours; every button shows its hot key in the other colour.
+  // Every button is drawn in the button colours with its hot key in the
+  // window's; the focused one is marked by pointers instead of brackets.
   const auto draw = [&] {
     for (int i = 0; i < n; ++i) {
       const DialogButton& b = buttons[static_cast<size_t>(i)];
       const bool focused = i == focus;
-      const int attr = focused ? b.focusAttr : b.attr;
-      const int hotAttr = focused ? b.attr : b.focusAttr;
+      const int attr = b.focusAttr;
+      const int hotAttr = b.attr;
       const std::string label =
           std::string(focused ? "\x10 " : "< ") + b.text + (focused ? " \x11" : " >");
       KitWindowPrint(kButtonRow, b.column, attr, label);
