@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "kit/hot_key.h"
+
 namespace kit {
 namespace {
 
@@ -40,7 +42,7 @@ std::vector<Cell> Line(const std::string& text, int width, uint8_t attr) {
 void MarkHotKey(std::vector<Cell>& line, const resources::FieldRecord& f, size_t from, size_t length) {
   if (f.hotKey == 0) return;
   for (size_t i = from; i < from + length && i < line.size(); ++i) {
-    if (SameLetter(f.hotKey, line[i].ch)) {
+    if (HotKeyMatches(f.hotKey, line[i].ch)) {
       line[i].attr = HotColour(line[i].attr);
       return;
     }
@@ -58,11 +60,6 @@ std::string ButtonText(const resources::FieldRecord& f, const std::string& capti
 bool IsButton(int kind) { return kind == kFieldButton || kind == kFieldBoxButton || kind == kFieldBarButton; }
 
 bool FieldDrawn(int kind) { return kind == kFieldEntry || IsButton(kind); }
-
-bool SameLetter(int hotKey, int key) {
-  auto lower = [](int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-  return lower(hotKey & 0xFF) == lower(key);
-}
 
 std::vector<std::vector<Cell>> FieldCells(const resources::FieldRecord& f, const FieldLook& look) {
   const uint8_t attr = Colour(f, look.focused);

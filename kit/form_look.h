@@ -16,8 +16,6 @@ enum FieldKind : int {
 bool IsButton(int kind);
 // The kinds this form engine draws and lets the user reach.
 bool FieldDrawn(int kind);
-// A hot key matches its letter in either case.
-bool SameLetter(int hotKey, int key);
 
 struct FieldLook {
   bool focused = false;
