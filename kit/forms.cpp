@@ -7,6 +7,7 @@
 #include "kit/form_edit.h"
 #include "kit/form_look.h"
 #include "kit/hot_key.h"
+#include "resources/model.h"
 
 namespace kit {
 
@@ -68,7 +69,29 @@ std::span<uint8_t> Forms::Value(const FieldRecord& f) {
 }
 
 bool Forms::Editable(const FieldRecord& f) {
-  return f.kind == kFieldEntry && IsTextValueType(f.valueType) && !Value(f).empty();
+  if (f.kind != kFieldEntry || Value(f).empty()) return false;
+  return IsTextValueType(f.valueType) || IsNumberValueType(f.valueType) || !resources::EditMask(f.valueType).empty();
+}
+
+// Check boxes, option buttons and scroll bars keep a 16-bit integer.
+int16_t Forms::Int16(const FieldRecord& f) {
+  const auto value = Value(f);
+  if (value.size() < 2) return 0;
+  return static_cast<int16_t>(value[0] | (value[1] << 8));
+}
+
+void Forms::SetInt16(const FieldRecord& f, int16_t number) {
+  const auto value = Value(f);
+  if (value.size() < 2) return;
+  value[0] = static_cast<uint8_t>(number & 0xFF);
+  value[1] = static_cast<uint8_t>((static_cast<uint16_t>(number) >> 8) & 0xFF);
+}
+
+// A check box is checked while its value is not 0; the options of a group
+// share one value, the field number of the chosen one.
+bool Forms::Checked(const FieldRecord& f) {
+  if (f.kind == kFieldCheckBox) return Int16(f) != 0;
+  return f.kind == kFieldOption && Int16(f) == f.fieldNumber;
 }
 
 void Forms::Draw(int slot) {
@@ -79,12 +102,26 @@ void Forms::Draw(int slot) {
   FieldLook look;
   look.focused = focused;
   if (f.kind == kFieldEntry) {
-    // Numbers and masked texts are not edited here, so they show blank
-    // rather than as raw bytes.
-    const auto value = IsTextValueType(f.valueType) ? Value(f) : std::span<uint8_t>{};
-    look.value.assign(value.begin(), value.end());
+    const auto value = Value(f);
+    const std::string_view mask = resources::EditMask(f.valueType);
+    if (IsTextValueType(f.valueType)) {
+      look.value.assign(value.begin(), value.end());
+    } else if (IsNumberValueType(f.valueType) && !value.empty()) {
+      const int width = std::max<int>(f.width, 0);
+      if (focused && state) {
+        const std::string shown = state->number.empty() ? "0" : state->number;
+        look.value = std::string(static_cast<size_t>(std::max(width - static_cast<int>(shown.size()), 0)), ' ') + shown;
+      } else {
+        look.value = FormatNumber(value, f.valueType, f.decimals, width);
+      }
+    } else if (!mask.empty() && !value.empty()) {
+      look.value = MaskedText(std::string_view(reinterpret_cast<const char*>(value.data()), value.size()), mask);
+    }
+    // Masked types without a mask show blank rather than raw bytes.
     look.scroll = focused && state ? state->scroll : 0;
   }
+  look.checked = Checked(f);
+  if (IsScrollBar(f.kind)) look.position = Int16(f);
   const auto rows = FieldCells(f, look);
   for (size_t i = 0; i < rows.size(); ++i) screen_.Write(f.window, f.row + static_cast<int>(i), f.column, rows[i]);
 }
@@ -103,8 +140,10 @@ void Forms::PlaceCursor(int window) {
   }
   const FieldRecord& f = fields_[slot].record;
   const Window& win = screen_.At(window);
+  // A number is typed at the field's right end.
+  const int cell = IsNumberValueType(f.valueType) ? std::max<int>(f.width - 1, 0) : state->cursor - state->scroll;
   const int row = win.row + 1 + (f.row - 1) - win.viewRow;
-  const int column = win.column + 1 + (f.column - 1) - win.viewColumn + (state->cursor - state->scroll);
+  const int column = win.column + 1 + (f.column - 1) - win.viewColumn + cell;
   const bool inside = row > win.row && row < win.row + win.rows - 1 && column > win.column &&
                       column < win.column + win.columns - 1;
   screen_.SetCursor(row, column, inside);
@@ -124,6 +163,21 @@ void Forms::FocusSlot(int window, int slot) {
   state.focus = slot ? fields_[slot].record.fieldNumber : 0;
   state.cursor = 0;
   state.scroll = 0;
+  state.number.clear();
+  if (slot && fields_[slot].record.kind == kFieldEntry) {
+    const FieldRecord& f = fields_[slot].record;
+    state.cursor = FirstMaskInput(resources::EditMask(f.valueType));
+    if (IsNumberValueType(f.valueType)) {
+      // Editing starts from the number without its trailing zeros, a zero from nothing.
+      std::string text = NumberText(Value(f), f.valueType, f.decimals);
+      if (text.find('.') != std::string::npos) {
+        while (!text.empty() && text.back() == '0') text.pop_back();
+        if (!text.empty() && text.back() == '.') text.pop_back();
+      }
+      if (text == "0" || text == "-0") text.clear();
+      state.number = text;
+    }
+  }
   if (slot) helpTopic_ = fields_[slot].record.helpTopic;
   if (state.shown) {
     if (before && before != slot) Draw(before);
@@ -145,18 +199,61 @@ int Forms::Step(int window, int step) {
   return slots[static_cast<size_t>(index)];
 }
 
+// Choosing a button reports it; choosing a check box turns it over and an
+// option button makes it its group's choice, and both report themselves as
+// a button does, so the program may follow the change.
 int Forms::Choose(int window, int slot) {
   FocusSlot(window, slot);
-  lastButton_ = fields_[slot].record.fieldNumber;
+  const FieldRecord& f = fields_[slot].record;
+  if (f.kind == kFieldCheckBox) {
+    SetInt16(f, Checked(f) ? 0 : 1);
+    Draw(slot);
+  } else if (f.kind == kFieldOption) {
+    SetInt16(f, f.fieldNumber);
+    for (int s : Slots(window)) {
+      const FieldRecord& g = fields_[s].record;
+      if (g.kind == kFieldOption && (s == slot || (f.group > 0 && g.group == f.group))) Draw(s);
+    }
+  }
+  lastButton_ = f.fieldNumber;
   return kEvButton;
 }
 
-int Forms::ButtonWithHotKey(int window, int key) {
+// Moves a scroll bar's thumb by `step` cells, or to the end `step` points at.
+// A change reports the bar as a button does; a thumb already at the end
+// takes the key and reports nothing.
+int Forms::ScrollBy(int slot, int step, bool toEnd) {
+  const FieldRecord& f = fields_[slot].record;
+  const int last = ScrollTrack(f) - 1;
+  const int now = std::clamp<int>(Int16(f), 0, last);
+  const int next = toEnd ? (step < 0 ? 0 : last) : std::clamp(now + step, 0, last);
+  if (next == Int16(f)) return kEvKey;
+  SetInt16(f, static_cast<int16_t>(next));
+  Draw(slot);
+  lastButton_ = f.fieldNumber;
+  return kEvButton;
+}
+
+// The field a typed letter chooses: buttons, check boxes and option buttons
+// are chosen, a scroll bar takes the focus.
+int Forms::HotKeyField(int window, int key) {
   for (int s : Slots(window)) {
     const FieldRecord& f = fields_[s].record;
-    if (Reachable(f) && IsButton(f.kind) && HotKeyMatches(f.hotKey, key)) return s;
+    if (Reachable(f) && f.kind != kFieldEntry && HotKeyMatches(f.hotKey, key)) return s;
   }
   return 0;
+}
+
+int Forms::EditNumberField(WindowForm& state, const FieldRecord& f, int key) {
+  std::string text = state.number;
+  const EditResult result = EditNumber(text, key, f.valueType, f.width);
+  if (result == EditResult::Ignored) return 0;
+  if (result == EditResult::Changed && StoreNumber(text, f.valueType, Value(f))) {
+    state.number = text;
+  } else if (key >= ' ' && key <= 255 && beep_) {
+    beep_();   // no room, not a number, or out of the type's range
+  }
+  return kEvKey;
 }
 
 int Forms::FieldAt(int window, int screenRow, int screenColumn, int& cell) {
@@ -171,7 +268,7 @@ int Forms::FieldAt(int window, int screenRow, int screenColumn, int& cell) {
     if (!Reachable(f)) continue;
     const FieldSize size = SizeOf(f);
     if (row >= f.row && row < f.row + size.rows && column >= f.column && column < f.column + size.columns) {
-      cell = column - f.column;
+      cell = f.kind == kFieldVScroll ? row - f.row : column - f.column;
       return s;
     }
   }
@@ -189,10 +286,31 @@ int Forms::Key(int window, int key) {
   }
   if (slot == 0) return 0;
   const FieldRecord& f = fields_[slot].record;
-  if (IsButton(f.kind)) {
-    if (key == key::Enter) return Choose(window, slot);
-    // No Alt in a terminal: on a button a letter is free to be a hot key.
-    if (const int hot = ButtonWithHotKey(window, key)) return Choose(window, hot);
+  if (f.kind != kFieldEntry) {
+    const bool toggles = f.kind == kFieldCheckBox || f.kind == kFieldOption;
+    if (key == key::Enter && !IsScrollBar(f.kind)) return Choose(window, slot);
+    if (key == ' ' && toggles) return Choose(window, slot);
+    if (IsScrollBar(f.kind)) {
+      const bool vertical = f.kind == kFieldVScroll;
+      const int page = ScrollTrack(f);
+      switch (key) {
+        case key::Up: case key::Left: return (key == key::Up) == vertical ? ScrollBy(slot, -1, false) : 0;
+        case key::Down: case key::Right: return (key == key::Down) == vertical ? ScrollBy(slot, 1, false) : 0;
+        case key::PgUp: return ScrollBy(slot, -page, false);
+        case key::PgDn: return ScrollBy(slot, page, false);
+        case key::Home: return ScrollBy(slot, -1, true);
+        case key::End: return ScrollBy(slot, 1, true);
+        default: break;
+      }
+    }
+    // No Alt in a terminal: off an entry field a letter is free to be a hot key.
+    if (const int hot = HotKeyField(window, key)) {
+      if (IsScrollBar(fields_[hot].record.kind)) {
+        FocusSlot(window, hot);
+        return kEvKey;
+      }
+      return Choose(window, hot);
+    }
     return 0;
   }
   if (key == key::Enter) {
@@ -201,9 +319,15 @@ int Forms::Key(int window, int key) {
     return kEvKey;
   }
   if (!Editable(f)) return 0;
+  if (IsNumberValueType(f.valueType)) {
+    const int event = EditNumberField(state, f, key);
+    if (event != 0) Draw(slot);
+    return event;
+  }
   const auto value = Value(f);
   EntryEdit edit{std::string(value.begin(), value.end()), state.cursor, insert_};
-  const EditResult result = EditEntry(edit, key, f.valueType);
+  const std::string_view mask = resources::EditMask(f.valueType);
+  const EditResult result = mask.empty() ? EditEntry(edit, key, f.valueType) : EditMasked(edit, key, mask);
   if (result == EditResult::Ignored) return 0;
   if (result == EditResult::Refused && key >= ' ' && key <= 255 && beep_) beep_();
   if (result == EditResult::Changed) std::copy(edit.text.begin(), edit.text.end(), value.begin());
@@ -220,11 +344,24 @@ int Forms::Click(int window, const kit::Input& in) {
   const int slot = FieldAt(window, in.row, in.column, cell);
   if (slot == 0) return 0;
   const FieldRecord& f = fields_[slot].record;
-  if (IsButton(f.kind)) return Choose(window, slot);
+  if (f.kind != kFieldEntry && !IsScrollBar(f.kind)) return Choose(window, slot);
+  if (IsScrollBar(f.kind)) {
+    // The arrows step; a click on the track puts the thumb there.
+    FocusSlot(window, slot);
+    const int track = ScrollTrack(f);
+    if (cell == 0) return ScrollBy(slot, -1, false);
+    if (cell >= track + 1) return ScrollBy(slot, 1, false);
+    return ScrollBy(slot, cell - 1 - std::clamp<int>(Int16(f), 0, track - 1), false);
+  }
   FocusSlot(window, slot);
   WindowForm& state = windows_[window];
   const auto length = static_cast<int>(Value(f).size());
   state.cursor = std::clamp(cell, 0, std::max(length - 1, 0));
+  if (const std::string_view mask = resources::EditMask(f.valueType); !mask.empty()) {
+    // A click on one of the mask's own characters lands on the next cell that takes input.
+    while (state.cursor < static_cast<int>(mask.size()) - 1 && !IsMaskInput(mask[static_cast<size_t>(state.cursor)]))
+      ++state.cursor;
+  }
   Scroll(state, f);
   Draw(slot);
   return kEvClick;

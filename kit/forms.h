@@ -61,6 +61,7 @@ class Forms {
     int focus = 0;     // field number
     int cursor = 0;    // entry field: cursor cell within its value
     int scroll = 0;    // entry field: first value cell shown
+    std::string number;   // number field: the number as typed so far
   };
 
   std::vector<int> Slots(int window) const;
@@ -75,7 +76,12 @@ class Forms {
   void FocusSlot(int window, int slot);
   int Step(int window, int step);
   int Choose(int window, int slot);
-  int ButtonWithHotKey(int window, int key);
+  int16_t Int16(const FieldRecord& f);
+  void SetInt16(const FieldRecord& f, int16_t value);
+  bool Checked(const FieldRecord& f);
+  int ScrollBy(int slot, int step, bool toEnd);
+  int HotKeyField(int window, int key);
+  int EditNumberField(WindowForm& state, const FieldRecord& f, int key);
   int FieldAt(int window, int screenRow, int screenColumn, int& cell);
   int Key(int window, int key);
   int Click(int window, const kit::Input& in);
