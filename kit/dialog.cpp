@@ -2,29 +2,11 @@
 // itself, so a menu or form under it never sees the keys meant for it, and
 // it puts the screen back exactly as it found it.
 #include <algorithm>
-#include <cctype>
 
+#include "kit/hot_key.h"
 #include "kit/kit.h"
 
 namespace kit {
-
-struct DialogButton {
-  std::string text;
-  char hot = 0;
-  int column = 0;          // interior column of its first cell
-  uint8_t attr = 0x07;     // the window's colours
-  uint8_t focusAttr = 0x07;
-  int Width() const { return static_cast<int>(text.size()) + 4; }
-  int HotIndex() const {   // position of the hot key letter in the text, -1: none
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (hot != 0 && std::toupper(static_cast<unsigned char>(text[i])) ==
-                          std::toupper(static_cast<unsigned char>(hot))) {
-        return static_cast<int>(i);
-      }
-    }
-    return -1;
-  }
-};
 
 namespace {
 
@@ -33,25 +15,19 @@ constexpr int kMessageRow = 2, kLineRow = 4, kButtonRow = 5;
 constexpr int kMaxInterior = kScreenColumns - 2;
 constexpr int kFrameStyle = 2, kShadowPosition = 2;
 
-bool SameLetter(int key, char hot) {
-  return hot != 0 && key > 0 && key < 256 &&
-         std::toupper(key) == std::toupper(static_cast<unsigned char>(hot));
-}
-
 }  // namespace
 
-int Kit::KitDialog(int row, int column, int windowAttr, int buttonAttr, std::string_view message,
-                   std::string_view button1, char hot1, std::string_view button2, char hot2,
-                   std::string_view button3, char hot3) {
-  std::vector<DialogButton> buttons;
-  const auto add = [&](std::string_view text, char hot) {
-    DialogButton b;
-    b.text = std::string(text);
-    b.hot = hot;
-    b.attr = static_cast<uint8_t>(windowAttr);
-    b.focusAttr = static_cast<uint8_t>(buttonAttr);
-    buttons.push_back(b);
-  };
+int DialogButton::HotIndex() const {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (HotKeyMatches(static_cast<unsigned char>(hot), static_cast<unsigned char>(text[i]))) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+DialogLayout LayOutDialog(std::string_view message, std::string_view button1, char hot1,
+                          std::string_view button2, char hot2, std::string_view button3, char hot3) {
+  DialogLayout layout;
+  const auto add = [&](std::string_view text, char hot) { layout.buttons.push_back(DialogButton{std::string(text), hot}); };
   if (button1.empty()) {
     add("OK", 'O');
   } else {
@@ -61,53 +37,56 @@ int Kit::KitDialog(int row, int column, int windowAttr, int buttonAttr, std::str
       if (!button3.empty()) add(button3, hot3);
     }
   }
-
-  const int n = static_cast<int>(buttons.size());
+  const int n = static_cast<int>(layout.buttons.size());
   int buttonsWidth = 0;
-  for (const DialogButton& b : buttons) buttonsWidth += b.Width();
-  const int interior = std::min(
-      std::max(static_cast<int>(message.size()) + 4, buttonsWidth + 2 * (n + 1)), kMaxInterior);
-  const int gap = std::max((interior - buttonsWidth) / (n + 1), 1);
-  int at = 1 + gap + std::max(interior - buttonsWidth - gap * (n + 1), 0) / 2;
-  for (DialogButton& b : buttons) {
+  for (const DialogButton& b : layout.buttons) buttonsWidth += b.Width();
+  layout.interior = std::min(std::max(static_cast<int>(message.size()) + 4, buttonsWidth + 2 * (n + 1)), kMaxInterior);
+  const int gap = std::max((layout.interior - buttonsWidth) / (n + 1), 1);
+  int at = 1 + gap + std::max(layout.interior - buttonsWidth - gap * (n + 1), 0) / 2;
+  for (DialogButton& b : layout.buttons) {
     b.column = at;
     at += b.Width() + gap;
   }
+  return layout;
+}
 
+int Kit::KitDialog(int row, int column, int windowAttr, int buttonAttr, std::string_view message,
+                   std::string_view button1, char hot1, std::string_view button2, char hot2,
+                   std::string_view button3, char hot3) {
+  const DialogLayout layout = LayOutDialog(message, button1, hot1, button2, hot2, button3, hot3);
   const int window = KitFirstFreeWindow();
   if (window == 0) return 0;
-  const int previous = current_;
-  const CursorState previousCursor = cursor_;
-  KitOpenWindow(window, kDialogRows, interior + 2, windowAttr, kFrameStyle, kShadowPosition, 0, 0);
-  KitShowWindow(window, row, column, kDialogRows, interior + 2);
-  KitWindowPrintCentred(kMessageRow, windowAttr, message.substr(0, interior));
-  KitWindowPrint(kLineRow, 1, windowAttr, std::string(static_cast<size_t>(interior), '\xC4'));
+  const int previous = screen_.Current();
+  const CursorState previousCursor = screen_.Cursor();
+  const int columns = layout.interior + 2;
+  KitOpenWindow(window, kDialogRows, columns, windowAttr, kFrameStyle, kShadowPosition, 0, 0);
+  KitShowWindow(window, row, column, kDialogRows, columns);
+  KitWindowPrintCentred(kMessageRow, windowAttr, message.substr(0, static_cast<size_t>(layout.interior)));
+  KitWindowPrint(kLineRow, 1, windowAttr, std::string(static_cast<size_t>(layout.interior), '\xC4'));
 
-  const int answer = RunDialog(window, buttons);
+  const int answer = RunDialog(window, layout, windowAttr, buttonAttr);
 
   KitCloseWindow(window);
   SetCurrentWindow(previous);
-  cursor_ = previousCursor;
+  screen_.SetCursor(previousCursor);
   return answer;
 }
 
-int Kit::RunDialog(int window, const std::vector<DialogButton>& buttons) {
+int Kit::RunDialog(int window, const DialogLayout& layout, int windowAttr, int buttonAttr) {
+  const std::vector<DialogButton>& buttons = layout.buttons;
   const int n = static_cast<int>(buttons.size());
   int focus = 0;
-  // The focused button is marked by pointers instead of brackets and drawn in
-  // the button colours; every button shows its hot key in the other colour.
+  // Every button is drawn in the button colours with its hot key in the
+  // window's; the focused one is marked by pointers instead of brackets.
   const auto draw = [&] {
     for (int i = 0; i < n; ++i) {
       const DialogButton& b = buttons[static_cast<size_t>(i)];
       const bool focused = i == focus;
-      const int attr = focused ? b.focusAttr : b.attr;
-      const int hotAttr = focused ? b.attr : b.focusAttr;
-      const std::string label =
-          std::string(focused ? "\x10 " : "< ") + b.text + (focused ? " \x11" : " >");
-      KitWindowPrint(kButtonRow, b.column, attr, label);
+      const std::string label = std::string(focused ? "\x10 " : "< ") + b.text + (focused ? " \x11" : " >");
+      KitWindowPrint(kButtonRow, b.column, buttonAttr, label);
       const int hot = b.HotIndex();
-      if (hot >= 0) KitWindowPrint(kButtonRow, b.column + 2 + hot, hotAttr, b.text.substr(hot, 1));
-      const Window& w = windows_[window];
+      if (hot >= 0) KitWindowPrint(kButtonRow, b.column + 2 + hot, windowAttr, b.text.substr(static_cast<size_t>(hot), 1));
+      const Window& w = screen_.At(window);
       if (focused) SetCursor(w.row + kButtonRow, w.column + b.column + 2 + std::max(hot, 0));
     }
   };
@@ -117,10 +96,8 @@ int Kit::RunDialog(int window, const std::vector<DialogButton>& buttons) {
     const Input in = backend_.Read(-1);
     if (in.type == Input::Type::None || in.type == Input::Type::Resize) continue;
     if (in.type != Input::Type::Key && !mouseOn_) continue;
-    lastInputMs_ = clock_.Millis();
-    lastInput_ = in;
+    Took(in);
     if (in.type == Input::Type::Key) {
-      lastKey_ = in.key;
       switch (in.key) {
         case key::Esc: return 0;
         case key::Enter: return focus + 1;
@@ -129,12 +106,12 @@ int Kit::RunDialog(int window, const std::vector<DialogButton>& buttons) {
         default: break;
       }
       for (int i = 0; i < n; ++i) {
-        if (SameLetter(in.key, buttons[static_cast<size_t>(i)].hot)) return i + 1;
+        if (HotKeyMatches(static_cast<unsigned char>(buttons[static_cast<size_t>(i)].hot), in.key)) return i + 1;
       }
       continue;
     }
     if (in.type != Input::Type::MouseDown || in.right) continue;
-    const Window& w = windows_[window];
+    const Window& w = screen_.At(window);
     if (in.row == w.row && in.column == w.column) return 0;   // the close box
     if (in.row != w.row + kButtonRow) continue;
     for (int i = 0; i < n; ++i) {

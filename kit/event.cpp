@@ -32,9 +32,15 @@ bool IsMouse(const Input& in) {
 
 }  // namespace
 
+void Kit::Took(const Input& in) {
+  lastInputMs_ = clock_.Millis();
+  lastInput_ = in;
+  if (in.type == Input::Type::Key) lastKey_ = in.key;
+}
+
 int Kit::KitEvent(int code) {
-  if (code == kEvButton) return lastButton_;
-  if (code == kEvMenu) return lastMenuCode_;
+  if (code == kEvButton) return forms_.LastButton();
+  if (code == kEvMenu) return menu_.LastCode();
   const int idleMs = IdleMilliseconds();
   for (;;) {
     Present();
@@ -51,17 +57,21 @@ int Kit::KitEvent(int code) {
     const Input in = backend_.Read(timeout);
     if (in.type == Input::Type::None) continue;   // the deadline is checked above
     if (IsMouse(in) && !mouseOn_) continue;       // no mouse: clicks do not exist
-    lastInputMs_ = clock_.Millis();
-    lastInput_ = in;
+    Took(in);
     if (in.type == Input::Type::Resize) {
-      video_.MarkAllDirty();
+      screen_.Video().MarkAllDirty();
       return kEvResized;
     }
-    if (in.type == Input::Type::Key) lastKey_ = in.key;
-    if (popup_.menu != 0) {
-      if (const int event = MenuInput(in); event != 0) return event;
+    if (menu_.State().menu != 0) {
+      if (const int event = menu_.Input(in); event != 0) {
+        Present();
+        return event;
+      }
     }
-    if (const int event = FormInput(in); event != 0) return event;
+    if (const int event = forms_.Input(screen_.Current(), in); event != 0) {
+      Present();
+      return event;
+    }
     return CoreInput(in);
   }
 }
@@ -72,10 +82,10 @@ int Kit::CoreInput(const Input& in) {
       return KeyEvent(in.key);
     case Input::Type::MouseDown: {
       if (in.right) return kEvRightButton;
-      const int window = WindowUnder(in.row, in.column);
+      const int window = screen_.WindowUnder(in.row, in.column);
       clickedWindow_ = window;
       if (window == 0) return kEvClick;
-      const Window& w = windows_[window];
+      const Window& w = screen_.At(window);
       if (in.row == w.row && in.column == w.column) return kEvCloseBox;
       if ((w.flags & kFlagHelpWindow) && window == TopWindow()) return kEvHelpClick;
       return kEvClick;
@@ -91,9 +101,7 @@ int Kit::PollKey() {
     const Input in = backend_.Read(0);
     if (in.type == Input::Type::None) return 0;
     if (in.type != Input::Type::Key) continue;
-    lastInputMs_ = clock_.Millis();
-    lastInput_ = in;
-    lastKey_ = in.key;
+    Took(in);
     return in.key;
   }
 }
@@ -103,9 +111,7 @@ int Kit::WaitKey() {
     Present();
     const Input in = backend_.Read(-1);
     if (in.type != Input::Type::Key) continue;
-    lastInputMs_ = clock_.Millis();
-    lastInput_ = in;
-    lastKey_ = in.key;
+    Took(in);
     return in.key;
   }
 }

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 
+#include "kit/hot_key.h"
+
 namespace kit {
 namespace {
 
 constexpr uint8_t kBarLeft = 222, kBarRight = 221;
+constexpr char kOptionDot = 7;
+constexpr uint8_t kArrowUp = 24, kArrowDown = 25, kArrowRight = 26, kArrowLeft = 27, kTrack = 176, kThumb = 178;
 
 std::string Caption(const resources::FieldRecord& f) {
   std::string caption = f.caption;
@@ -40,7 +44,7 @@ std::vector<Cell> Line(const std::string& text, int width, uint8_t attr) {
 void MarkHotKey(std::vector<Cell>& line, const resources::FieldRecord& f, size_t from, size_t length) {
   if (f.hotKey == 0) return;
   for (size_t i = from; i < from + length && i < line.size(); ++i) {
-    if (SameLetter(f.hotKey, line[i].ch)) {
+    if (HotKeyMatches(f.hotKey, line[i].ch)) {
       line[i].attr = HotColour(line[i].attr);
       return;
     }
@@ -56,13 +60,13 @@ std::string ButtonText(const resources::FieldRecord& f, const std::string& capti
 }  // namespace
 
 bool IsButton(int kind) { return kind == kFieldButton || kind == kFieldBoxButton || kind == kFieldBarButton; }
+bool IsScrollBar(int kind) { return kind == kFieldVScroll || kind == kFieldHScroll; }
 
-bool FieldDrawn(int kind) { return kind == kFieldEntry || IsButton(kind); }
-
-bool SameLetter(int hotKey, int key) {
-  auto lower = [](int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-  return lower(hotKey & 0xFF) == lower(key);
+bool FieldDrawn(int kind) {
+  return kind == kFieldEntry || IsButton(kind) || kind == kFieldCheckBox || kind == kFieldOption || IsScrollBar(kind);
 }
+
+int ScrollTrack(const resources::FieldRecord& f) { return std::max(f.width - 2, 1); }
 
 std::vector<std::vector<Cell>> FieldCells(const resources::FieldRecord& f, const FieldLook& look) {
   const uint8_t attr = Colour(f, look.focused);
@@ -74,6 +78,30 @@ std::vector<std::vector<Cell>> FieldCells(const resources::FieldRecord& f, const
       if (at < look.value.size() && look.value[at] != '\0') line[static_cast<size_t>(i)].ch = static_cast<uint8_t>(look.value[at]);
     }
     return {line};
+  }
+  if (f.kind == kFieldCheckBox || f.kind == kFieldOption) {
+    // "[X] caption" and "(•) caption", left-aligned in the field's width.
+    const std::string caption = Caption(f);
+    const bool check = f.kind == kFieldCheckBox;
+    std::string text = std::string(1, check ? '[' : '(') + (look.checked ? (check ? 'X' : kOptionDot) : ' ') +
+                       (check ? "] " : ") ") + caption;
+    std::vector<Cell> line(std::max<size_t>(text.size(), static_cast<size_t>(std::max<int>(f.width, 0))), Cell{' ', attr});
+    for (size_t i = 0; i < text.size(); ++i) line[i].ch = static_cast<uint8_t>(text[i]);
+    MarkHotKey(line, f, 4, caption.size());
+    return {line};
+  }
+  if (IsScrollBar(f.kind)) {
+    // Arrows at the ends, a shaded track and the thumb where the value stands.
+    const int track = ScrollTrack(f);
+    const bool vertical = f.kind == kFieldVScroll;
+    std::vector<Cell> bar(static_cast<size_t>(track + 2), Cell{kTrack, attr});
+    bar.front().ch = vertical ? kArrowUp : kArrowLeft;
+    bar.back().ch = vertical ? kArrowDown : kArrowRight;
+    bar[static_cast<size_t>(1 + std::clamp(look.position, 0, track - 1))].ch = kThumb;
+    if (!vertical) return {bar};
+    std::vector<std::vector<Cell>> rows;
+    for (const Cell& cell : bar) rows.push_back({cell});
+    return rows;
   }
   if (!IsButton(f.kind)) return {};
   const std::string caption = Caption(f);

@@ -10,20 +10,26 @@
 namespace kit {
 
 enum FieldKind : int {
-  kFieldEntry = 1, kFieldButton = 2, kFieldBoxButton = 8, kFieldBarButton = 10,
+  kFieldEntry = 1, kFieldButton = 2, kFieldCheckBox = 3, kFieldOption = 4, kFieldVScroll = 6, kFieldHScroll = 7,
+  kFieldBoxButton = 8, kFieldBarButton = 10,
 };
 
+// Push buttons of the three looks.
 bool IsButton(int kind);
+bool IsScrollBar(int kind);
 // The kinds this form engine draws and lets the user reach.
 bool FieldDrawn(int kind);
-// A hot key matches its letter in either case.
-bool SameLetter(int hotKey, int key);
 
 struct FieldLook {
   bool focused = false;
-  std::string value;     // entry field: the value's bytes (NULs show as blanks)
+  std::string value;     // entry field: the text shown (NULs show as blanks)
   int scroll = 0;        // entry field: first value cell shown
+  bool checked = false;  // check box: its value is not 0; option: the chosen one of its group
+  int position = 0;      // scroll bar: the thumb's cell on the track, from 0
 };
+
+// Cells of a scroll bar's track (its width less the two arrows), at least 1.
+int ScrollTrack(const resources::FieldRecord& field);
 
 // Rows of cells from the field's top left corner.
 std::vector<std::vector<Cell>> FieldCells(const resources::FieldRecord& field, const FieldLook& look);

@@ -1,6 +1,8 @@
 // Video memory and attribute bytes.
 #include "kit/video.h"
 
+#include <algorithm>
+
 namespace kit {
 
 namespace {
@@ -21,7 +23,13 @@ void VideoMemory::Put(int row, int column, Cell cell) {
   Cell& target = cells_[row - 1][column - 1];
   if (target == cell) return;
   target = cell;
-  dirty_[row - 1] = true;
+  Span& span = dirty_[row - 1];
+  if (span.Empty()) {
+    span = Span{column, column};
+  } else {
+    span.first = std::min(span.first, column);
+    span.last = std::max(span.last, column);
+  }
 }
 
 void VideoMemory::Fill(Cell cell) {

@@ -26,14 +26,20 @@ class VideoMemory {
   void Fill(Cell cell);
   // The characters of one row as code page 437 bytes (tests).
   std::string RowText(int row) const;
-  // Changed-row tracking for the terminal backend.
-  bool RowDirty(int row) const { return dirty_[row - 1]; }
-  void ClearDirty() { dirty_.fill(false); }
-  void MarkAllDirty() { dirty_.fill(true); }
+  // What changed since the last ClearDirty, row by row: the terminal sends
+  // only these cells.
+  struct Span {
+    int first = 0, last = -1;   // columns from 1; empty when last < first
+    bool Empty() const { return last < first; }
+  };
+  bool RowDirty(int row) const { return !Changed(row).Empty(); }
+  Span Changed(int row) const { return row >= 1 && row <= kScreenRows ? dirty_[row - 1] : Span{}; }
+  void ClearDirty() { dirty_.fill(Span{}); }
+  void MarkAllDirty() { dirty_.fill(Span{1, kScreenColumns}); }
 
  private:
   std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells_{};
-  std::array<bool, kScreenRows> dirty_{};
+  std::array<Span, kScreenRows> dirty_{};
 };
 
 // attribute = foreground mod 16 + 16 x background, + 128 when foreground > 15.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace resources {
@@ -67,6 +68,23 @@ struct FieldRecord {
   int16_t window = 0, state = 0, workFlag = 0, offset = 0, size = 0;
   bool operator==(const FieldRecord&) const = default;
 };
+
+// Value types of entry fields: texts 1-5, numbers 6-9, masked texts 11-32.
+// The kit's mask table holds masks for types 11 to 17 (a value is as long as
+// its mask); the other masked types have none.
+enum ValueType : int16_t {
+  kValueText = 1, kValueWordCapitals = 2, kValueUpper = 3, kValueLower = 4, kValueDigits = 5,
+  kValueInt16 = 6, kValueInt32 = 7, kValueSingle = 8, kValueDouble = 9,
+  kValueFirstMask = 11, kValueLastMask = 32,
+};
+constexpr std::array<std::string_view, 7> kEditMasks = {
+    "L", "99-99-9999", "99:99", "999-9999", "999-99-9999", "9999-9999-9999-9999", "99999-9999",
+};
+// The mask of a value type; empty when it has none.
+constexpr std::string_view EditMask(int valueType) {
+  const int i = valueType - kValueFirstMask;
+  return i >= 0 && i < static_cast<int>(kEditMasks.size()) ? kEditMasks[static_cast<size_t>(i)] : std::string_view{};
+}
 
 struct Form {
   std::vector<FieldRecord> fields;  // record k carries field number k

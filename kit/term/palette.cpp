@@ -31,6 +31,20 @@ int PairNumber(int foreground, int background, int foregrounds) {
   return index;
 }
 
+CellLook LookOfCell(uint8_t ch, uint8_t attr, int foregrounds) {
+  const TermColour colour = MapAttribute(attr, foregrounds == 16 ? 16 : 8);
+  CellLook look;
+  look.glyph = Cp437ToUnicode(ch);
+  look.bold = colour.bold;
+  look.blink = colour.blink;
+  if (foregrounds > 0) {
+    look.pair = PairNumber(colour.foreground, colour.background, foregrounds);
+  } else {
+    look.reverse = colour.background != 0;
+  }
+  return look;
+}
+
 int UnicodeToCp437(char32_t c) {
   if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
   for (int code = 128; code < 256; ++code) {

@@ -23,6 +23,20 @@ TermColour MapAttribute(uint8_t attr, int colours);
 // on black is pair 0, the terminal's default pair. `foregrounds` is 16 or 8.
 int PairNumber(int foreground, int background, int foregrounds);
 
+// How one cell of video memory is put on the terminal: its glyph, its colour
+// pair and the attributes that stand in for what colours cannot show.
+struct CellLook {
+  char32_t glyph = U' ';
+  int pair = 0;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;   // a terminal without colours shows a background so
+  bool operator==(const CellLook&) const = default;
+};
+
+// `foregrounds` as for PairNumber; 0 for a terminal without colours.
+CellLook LookOfCell(uint8_t ch, uint8_t attr, int foregrounds);
+
 // Code page 437 for a typed Unicode character; -1 when it has none.
 int UnicodeToCp437(char32_t c);
 

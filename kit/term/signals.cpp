@@ -14,8 +14,13 @@ namespace kit::term {
 
 namespace {
 
+// Room for the handlers to run after the program's own stack has overflowed.
+constexpr size_t kAltStackSize = 64 * 1024;
+
 struct RestoreState {
   char bytes[512] = {};
+  alignas(16) char altStack[kAltStackSize] = {};
+  bool altStackSet = false;
   size_t length = 0;
   termios line{};
   bool haveLine = false;
@@ -68,13 +73,26 @@ void SaveLineSettings() {
   s.haveLine = tcgetattr(STDIN_FILENO, &s.line) == 0;
 }
 
+// A stack overflow leaves no stack to run a handler on: crash handlers run on
+// a stack of their own, so the terminal comes back even then.
+void UseAlternateStack() {
+  RestoreState& s = State();
+  if (s.altStackSet) return;
+  stack_t stack{};
+  stack.ss_sp = s.altStack;
+  stack.ss_size = sizeof s.altStack;
+  stack.ss_flags = 0;
+  s.altStackSet = sigaltstack(&stack, nullptr) == 0;
+}
+
 void ArmRestore(std::string_view bytes) {
   RestoreState& s = State();
   s.length = std::min(bytes.size(), sizeof s.bytes);
   std::memcpy(s.bytes, bytes.data(), s.length);
   s.armed = 1;
+  UseAlternateStack();
   for (int signal : kEndSignals) Install(signal, OnFatal, SA_RESETHAND | SA_NODEFER);
-  for (int signal : kCrashSignals) Install(signal, OnFatal, SA_RESETHAND | SA_NODEFER);
+  for (int signal : kCrashSignals) Install(signal, OnFatal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
   Install(SIGCONT, OnContinue, SA_RESTART);
 }
 

@@ -6,11 +6,13 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
+#include "kit/term/keys.h"
 #include "kit/term/palette.h"
 #include "kit/term/signals.h"
 
@@ -74,18 +76,6 @@ void AddFallbackKeys(int ctrlHome, int ctrlEnd) {
   for (const char* s : {"\033[1;5F", "\033[8^"}) AddKey(s, ctrlEnd);
 }
 
-int MapCharacter(wint_t ch) {
-  switch (ch) {
-    case L'\r': case L'\n': return key::Enter;
-    case 27: return key::Esc;
-    case L'\t': return key::Tab;
-    case 8: case 127: return key::Backspace;
-    default: break;
-  }
-  if (ch < 32) return static_cast<int>(ch);   // Ctrl and a letter
-  return UnicodeToCp437(static_cast<char32_t>(ch));
-}
-
 }  // namespace
 
 TerminalBackend::TerminalBackend() {
@@ -116,13 +106,13 @@ TerminalBackend::TerminalBackend() {
   }
   mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED, nullptr);
   mouseinterval(0);   // presses and releases, never merged into clicks
-  ctrlHome_ = ExtendedKey("kHOM5");
-  ctrlEnd_ = ExtendedKey("kEND5");
-  ctrlPgUp_ = ExtendedKey("kPRV5");
-  ctrlPgDn_ = ExtendedKey("kNXT5");
-  if (ctrlHome_ < 0) ctrlHome_ = KEY_MAX + 1;   // codes of our own for them
-  if (ctrlEnd_ < 0) ctrlEnd_ = KEY_MAX + 2;
-  AddFallbackKeys(ctrlHome_, ctrlEnd_);
+  modified_.ctrlHome = ExtendedKey("kHOM5");
+  modified_.ctrlEnd = ExtendedKey("kEND5");
+  modified_.ctrlPgUp = ExtendedKey("kPRV5");
+  modified_.ctrlPgDn = ExtendedKey("kNXT5");
+  if (modified_.ctrlHome < 0) modified_.ctrlHome = KEY_MAX + 1;   // codes of our own for them
+  if (modified_.ctrlEnd < 0) modified_.ctrlEnd = KEY_MAX + 2;
+  AddFallbackKeys(modified_.ctrlHome, modified_.ctrlEnd);
   ArmRestore(RestoreBytes());
   for (Cell& cell : latest_) cell = Cell{};
   Paint(true);
@@ -143,7 +133,13 @@ void TerminalBackend::Shutdown() {
 
 void TerminalBackend::Present(const VideoMemory& video, const CursorState& cursor) {
   for (int r = 1; r <= kScreenRows; ++r) {
-    for (int c = 1; c <= kScreenColumns; ++c) latest_[(r - 1) * kScreenColumns + c - 1] = video.At(r, c);
+    const VideoMemory::Span changed = video.Changed(r);
+    if (changed.Empty()) continue;
+    for (int c = changed.first; c <= changed.last; ++c) latest_[(r - 1) * kScreenColumns + c - 1] = video.At(r, c);
+    VideoMemory::Span& pending = pending_[r - 1];
+    pending = pending.Empty() ? changed
+                              : VideoMemory::Span{std::min(pending.first, changed.first),
+                                                  std::max(pending.last, changed.last)};
   }
   cursor_ = cursor;
   if (!active_) return;
@@ -163,20 +159,16 @@ void TerminalBackend::Paint(bool everything) {
   }
   if (everything || tooSmall_) {
     tooSmall_ = false;
-    drawnValid_ = false;
     clearok(curscr, TRUE);
     bkgdset(' ' | COLOR_PAIR(0));
     erase();
+    pending_.fill(VideoMemory::Span{1, kScreenColumns});
   }
   for (int r = 0; r < kScreenRows; ++r) {
-    for (int c = 0; c < kScreenColumns; ++c) {
-      const size_t i = static_cast<size_t>(r * kScreenColumns + c);
-      if (drawnValid_ && drawn_[i] == latest_[i]) continue;
-      DrawCell(r, c, latest_[i]);
-      drawn_[i] = latest_[i];
-    }
+    const VideoMemory::Span span = pending_[static_cast<size_t>(r)];
+    for (int c = span.first - 1; c < span.last; ++c) DrawCell(r, c, latest_[static_cast<size_t>(r * kScreenColumns + c)]);
   }
-  drawnValid_ = true;
+  pending_.fill(VideoMemory::Span{});
   const int wanted = cursor_.visible ? 1 : 0;
   if (wanted != cursorShown_ && curs_set(wanted) != ERR) cursorShown_ = wanted;
   move(cursor_.row - 1, cursor_.column - 1);
@@ -186,7 +178,6 @@ void TerminalBackend::Paint(bool everything) {
 void TerminalBackend::ShowTooSmall(int /*rows*/, int columns) {
   if (!tooSmall_) {
     tooSmall_ = true;
-    drawnValid_ = false;
     bkgdset(' ' | COLOR_PAIR(0));
     erase();
     mvaddnstr(0, 0, kTooSmall, columns);
@@ -196,53 +187,15 @@ void TerminalBackend::ShowTooSmall(int /*rows*/, int columns) {
 }
 
 void TerminalBackend::DrawCell(int row, int column, Cell cell) {
-  const TermColour colour = MapAttribute(cell.attr, foregrounds_ == 16 ? 16 : 8);
+  const CellLook look = LookOfCell(cell.ch, cell.attr, foregrounds_);
   attr_t attrs = A_NORMAL;
-  if (colour.bold) attrs |= A_BOLD;
-  if (colour.blink) attrs |= A_BLINK;
-  int pair = 0;
-  if (foregrounds_ > 0) {
-    pair = PairNumber(colour.foreground, colour.background, foregrounds_);
-  } else if (colour.background != 0) {
-    attrs |= A_REVERSE;
-  }
-  const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
+  if (look.bold) attrs |= A_BOLD;
+  if (look.blink) attrs |= A_BLINK;
+  if (look.reverse) attrs |= A_REVERSE;
+  const wchar_t glyph[2] = {static_cast<wchar_t>(look.glyph), L'\0'};
   cchar_t shown;
-  setcchar(&shown, glyph, attrs, static_cast<short>(pair), nullptr);
+  setcchar(&shown, glyph, attrs, static_cast<short>(look.pair), nullptr);
   mvadd_wch(row, column, &shown);
-}
-
-int TerminalBackend::MapKeyCode(int code) const {
-  if (code == ctrlHome_) return key::CtrlHome;
-  if (code == ctrlEnd_) return key::CtrlEnd;
-  if (code == ctrlPgUp_) return key::CtrlPgUp;
-  if (code == ctrlPgDn_) return key::CtrlPgDn;
-  if (code >= KEY_F(1) && code <= KEY_F(10)) return key::F1 + (code - KEY_F(1));
-  switch (code) {
-    case KEY_F(11): return key::Ext + 133;
-    case KEY_F(12): return key::Ext + 134;
-    case KEY_UP: return key::Up;
-    case KEY_DOWN: return key::Down;
-    case KEY_LEFT: return key::Left;
-    case KEY_RIGHT: return key::Right;
-    case KEY_PPAGE: case KEY_A3: return key::PgUp;
-    case KEY_NPAGE: case KEY_C3: return key::PgDn;
-    case KEY_HOME: case KEY_A1: case KEY_FIND: return key::Home;
-    case KEY_END: case KEY_C1: case KEY_SELECT: return key::End;
-    case KEY_BTAB: return key::ShiftTab;
-    case KEY_IC: return key::Ins;
-    case KEY_DC: return key::Del;
-    case KEY_BACKSPACE: return key::Backspace;
-    case KEY_ENTER: return key::Enter;
-    default: break;
-  }
-  // Terminals that give Ctrl+Home and Ctrl+End codes of their own name them so.
-  const char* name = keyname(code);
-  if (name != nullptr) {
-    if (std::strcmp(name, "kHOM5") == 0) return key::CtrlHome;
-    if (std::strcmp(name, "kEND5") == 0) return key::CtrlEnd;
-  }
-  return -1;
 }
 
 Input TerminalBackend::MapMouse() {
@@ -278,7 +231,13 @@ Input TerminalBackend::Read(int timeoutMs) {
   }
   if (tooSmall_) return in;   // nothing of the screen can be seen to act on
   if (got == KEY_CODE_YES && ch == KEY_MOUSE) return MapMouse();
-  const int key = got == KEY_CODE_YES ? MapKeyCode(static_cast<int>(ch)) : MapCharacter(ch);
+  int key = -1;
+  if (got == KEY_CODE_YES) {
+    const char* name = keyname(static_cast<int>(ch));
+    key = KeyFromCode(static_cast<int>(ch), name != nullptr ? name : "", modified_);
+  } else {
+    key = KeyFromCharacter(static_cast<char32_t>(ch));
+  }
   if (key < 0) return in;
   in.type = Input::Type::Key;
   in.key = key;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "kit/backend.h"
+#include "kit/term/keys.h"
 
 struct screen;   // ncurses' SCREEN
 
@@ -27,19 +28,19 @@ class TerminalBackend : public Backend {
   void Paint(bool everything);
   void ShowTooSmall(int rows, int columns);
   void DrawCell(int row, int column, Cell cell);
-  int MapKeyCode(int code) const;
   Input MapMouse();
 
   screen* screen_ = nullptr;
   bool active_ = false;
   int foregrounds_ = 0;           // 16 or 8 colour pairs per background; 0: no colour
+  // Video memory as last presented, for repainting all of it; a present
+  // sends only the columns video memory says changed.
   std::array<Cell, kScreenRows * kScreenColumns> latest_{};
-  std::array<Cell, kScreenRows * kScreenColumns> drawn_{};
-  bool drawnValid_ = false;       // false: the terminal shows something else
+  std::array<VideoMemory::Span, kScreenRows> pending_{};   // changed, not yet sent
   bool tooSmall_ = false;
   CursorState cursor_;
   int cursorShown_ = -1;          // what curs_set was last given
-  int ctrlHome_ = -1, ctrlEnd_ = -1, ctrlPgUp_ = -1, ctrlPgDn_ = -1;
+  ModifiedKeyCodes modified_;
 };
 
 }  // namespace kit::term

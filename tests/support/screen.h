@@ -1,5 +1,7 @@
 #pragma once
-// Reading the kit's video memory in tests.
+// Reading the kit's video memory in tests: single texts, whole screens as
+// text art, and a backend that keeps what was presented.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,12 +33,64 @@ inline bool Same(const kit::VideoMemory& a, const kit::VideoMemory& b) {
   return true;
 }
 
-// Keeps every screen the kit presented, in order.
+// A rectangle of the screen, rows and columns from 1; the whole screen by default.
+struct Area {
+  int top = 1, left = 1, rows = kit::kScreenRows, columns = kit::kScreenColumns;
+};
+
+// An area as text art, the way res/screens/*.txt draws a window: one line a
+// row, each cell its code page 437 glyph in UTF-8, trailing blanks dropped,
+// every line ended by "\n". Compared with EXPECT_EQ, a mismatch prints as a
+// line diff.
+inline std::string ScreenText(const kit::VideoMemory& video, Area area = {}) {
+  std::string text;
+  for (int r = area.top; r < area.top + area.rows; ++r) {
+    std::string line;
+    for (int c = area.left; c < area.left + area.columns; ++c)
+      line += kit::Cp437ToUtf8(std::string(1, static_cast<char>(video.At(r, c).ch)));
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    text += line + "\n";
+  }
+  return text;
+}
+
+// The colours of an area as a map like res/screens/*.colours: one letter a
+// cell, chosen by `legend` (letter -> attribute byte); a colour missing from
+// the legend shows as "?". Lines keep their full width.
+inline std::string ScreenColours(const kit::VideoMemory& video, const std::map<char, int>& legend,
+                                 Area area = {}) {
+  std::map<int, char> letters;
+  for (const auto& [letter, attr] : legend) letters.emplace(attr & 0xFF, letter);
+  std::string text;
+  for (int r = area.top; r < area.top + area.rows; ++r) {
+    for (int c = area.left; c < area.left + area.columns; ++c) {
+      const auto it = letters.find(video.At(r, c).attr);
+      text += it == letters.end() ? '?' : it->second;
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+// Text art written in a test: lines joined with "\n" after each, so a table
+// of rows reads like the screen.
+inline std::string Art(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) {
+    text += line;
+    text += "\n";
+  }
+  return text;
+}
+
+// Keeps every screen the kit presented, in order; `last` is what the user
+// saw while the kit waited.
 class RecordingBackend : public kit::HeadlessBackend {
  public:
   using HeadlessBackend::HeadlessBackend;
   void Present(const kit::VideoMemory& video, const kit::CursorState& cursor) override {
     frames.push_back(video);
+    last = video;
     HeadlessBackend::Present(video, cursor);
   }
   // The first presented screen showing `text`.
@@ -46,6 +100,7 @@ class RecordingBackend : public kit::HeadlessBackend {
     return nullptr;
   }
   std::vector<kit::VideoMemory> frames;
+  kit::VideoMemory last;
 };
 
 }  // namespace testsupport

@@ -17,9 +17,10 @@ constexpr std::array<Named, 10> kKinds = {{
     {"entry", kEntry}, {"push", kPush}, {"check", kCheck}, {"option", kOption}, {"none", kNone},
     {"vscroll", kVScroll}, {"hscroll", kHScroll}, {"boxed", kBoxed}, {"list", kList}, {"bar", kBar},
 }};
-constexpr std::array<Named, 9> kTypes = {{
+constexpr int kMaskType = -1;   // "mask": the type follows from the mask given
+constexpr std::array<Named, 10> kTypes = {{
     {"text", 1}, {"capitals", 2}, {"upper", 3}, {"lower", 4}, {"digits", 5},
-    {"int16", 6}, {"int32", 7}, {"single", 8}, {"double", 9},
+    {"int16", 6}, {"int32", 7}, {"single", 8}, {"double", 9}, {"mask", kMaskType},
 }};
 constexpr int kButtonType = 6;
 constexpr int kCaptionBytes = 20;
@@ -41,13 +42,24 @@ int ButtonWidth(const std::string& caption) {
   return static_cast<int>(shown.size()) + 4;
 }
 
+// The masked type whose mask in the kit's table is the one given.
+int MaskType(const TableReader& t) {
+  const std::string mask = t.Text("mask");
+  for (size_t i = 0; i < resources::kEditMasks.size(); ++i) {
+    if (resources::kEditMasks[i] == mask) return resources::kValueFirstMask + static_cast<int>(i);
+  }
+  std::string known;
+  for (std::string_view m : resources::kEditMasks) known += (known.empty() ? "\"" : ", \"") + std::string(m) + "\"";
+  Fail(t.WhereKey("mask"), "mask \"" + mask + "\" is not in the kit's table (" + known + ")");
+}
+
 struct Colours {
   int button = 0x1F, buttonFocus = 0x3F, entry = 0x70, entryFocus = 0x3F;
 };
 
 resources::FieldRecord ReadField(const TableReader& t, const Colours& c) {
   t.AllowOnly({"field", "kind", "caption", "hot_key", "row", "column", "width", "decimals", "attr", "focus",
-               "help", "group", "type", "offset", "size", "hidden"});
+               "help", "group", "type", "mask", "offset", "size", "hidden"});
   resources::FieldRecord f;
   f.fieldNumber = static_cast<int16_t>(t.Int("field", 1, 64));
   f.kind = static_cast<int16_t>(Lookup(kKinds, t, "kind"));
@@ -78,12 +90,18 @@ resources::FieldRecord ReadField(const TableReader& t, const Colours& c) {
   f.focusAttr = static_cast<int16_t>(t.IntOr("focus", button ? c.buttonFocus : c.entryFocus, 0, 255));
   f.helpTopic = static_cast<int16_t>(t.Int("help", 0, 32767));
   f.group = static_cast<int16_t>(t.IntOr("group", 0, 0, 32767));
-  f.valueType = static_cast<int16_t>(button ? kButtonType : t.Has("type") ? Lookup(kTypes, t, "type") : 0);
+  const bool keepsInteger = button || IsScrollBar(f.kind);
+  f.valueType = static_cast<int16_t>(keepsInteger ? kButtonType : t.Has("type") ? Lookup(kTypes, t, "type") : 0);
   if (f.kind == kEntry && f.valueType == 0) Lookup(kTypes, t, "type");   // reports it missing
+  if (f.valueType == kMaskType) f.valueType = static_cast<int16_t>(MaskType(t));
+  if (f.valueType != 0 && resources::EditMask(f.valueType).empty() && t.Has("mask"))
+    Fail(t.WhereKey("mask"), "a mask goes with type \"mask\" only");
   f.offset = static_cast<int16_t>(t.IntOr("offset", 0, 0, 32767));
   f.size = static_cast<int16_t>(t.IntOr("size", 0, 0, 32767));
-  if ((button || f.kind == kEntry) && !t.Has("offset")) t.Int("offset", 0, 32767);
-  if ((button || f.kind == kEntry) && !t.Has("size")) t.Int("size", 0, 32767);
+  if ((keepsInteger || f.kind == kEntry) && !t.Has("offset")) t.Int("offset", 0, 32767);
+  if ((keepsInteger || f.kind == kEntry) && !t.Has("size")) t.Int("size", 0, 32767);
+  // A scroll bar is its two arrows and a track of at least one cell.
+  if (IsScrollBar(f.kind) && f.width < 3) Fail(t.WhereKey("width"), "a scroll bar needs a width of 3 or more");
   f.state = static_cast<int16_t>(t.BoolOr("hidden", hiddenKind) ? -1 : 0);
   return f;
 }
@@ -100,6 +118,7 @@ Colours ReadColours(const TableReader& t) {
 
 // The bytes a value of this type takes in the form record.
 int ValueSize(const resources::FieldRecord& f) {
+  if (const std::string_view mask = resources::EditMask(f.valueType); !mask.empty()) return static_cast<int>(mask.size());
   switch (f.valueType) {
     case 6: return 2;
     case 7: case 8: return 4;
@@ -111,6 +130,7 @@ int ValueSize(const resources::FieldRecord& f) {
 }  // namespace
 
 bool IsButton(int kind) { return kind == kPush || kind == kBoxed || kind == kBar || kind == kCheck || kind == kOption; }
+bool IsScrollBar(int kind) { return kind == kVScroll || kind == kHScroll; }
 bool IsTextType(int valueType) { return valueType >= 1 && valueType <= 5; }
 int FieldHeight(const resources::FieldRecord& f) {
   if (f.kind == kBoxed) return 3;
@@ -175,7 +195,7 @@ void CheckForm(const FormSource& form, Faults& faults) {
                                 std::to_string(f.size) + " runs past the form record of " +
                                 std::to_string(form.recordSize) + " bytes"});
     }
-    if ((f.kind == kEntry || IsButton(f.kind)) && f.size != ValueSize(f)) {
+    if ((f.kind == kEntry || IsButton(f.kind) || IsScrollBar(f.kind)) && f.size != ValueSize(f)) {
       faults.push_back({at, me + ": size " + std::to_string(f.size) + " does not fit its value, which takes " +
                                 std::to_string(ValueSize(f)) + " bytes"});
     }

@@ -29,7 +29,9 @@ std::map<int, FormSource> LoadFormFile(const std::filesystem::path& path);
 // hot keys. Faults are added to `faults`.
 void CheckForm(const FormSource& form, Faults& faults);
 
+// Buttons of every look, check boxes and option buttons: each keeps a 16-bit integer.
 bool IsButton(int kind);
+bool IsScrollBar(int kind);   // keeps a 16-bit integer, the thumb's place
 bool IsTextType(int valueType);
 int FieldHeight(const resources::FieldRecord& f);   // rows on screen
 bool IsShown(const resources::FieldRecord& f);

@@ -49,7 +49,9 @@ struct Rect {
   }
 };
 
-Rect FieldRect(const resources::FieldRecord& f) { return {f.row, f.column, FieldHeight(f), f.width}; }
+Rect FieldRect(const resources::FieldRecord& f) {
+  return {f.row, f.column, FieldHeight(f), f.kind == kVScroll ? 1 : f.width};
+}
 
 std::string Describe(const Area& a) {
   return std::string(a.what) + " (row " + std::to_string(a.row) + ", columns " + std::to_string(a.column) + " to " +

@@ -7,19 +7,9 @@
 
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "support/screen.h"
 
 namespace kit::testing {
-
-// Remembers the last screen presented: what the user saw while the kit waited.
-class CapturingBackend : public HeadlessBackend {
- public:
-  using HeadlessBackend::HeadlessBackend;
-  void Present(const VideoMemory& video, const CursorState& cursor) override {
-    last = video;
-    HeadlessBackend::Present(video, cursor);
-  }
-  VideoMemory last;
-};
 
 inline std::vector<Cell> Cells(const VideoMemory& video) {
   std::vector<Cell> cells;
@@ -47,7 +37,7 @@ class KitTest : public ::testing::Test {
   }
 
   FakeClock clock;
-  CapturingBackend backend{clock};
+  testsupport::RecordingBackend backend{clock};
   Kit kit{backend, clock};
 };
 

@@ -60,13 +60,42 @@ TEST_F(DialogTest, LayoutOfATwoButtonBox) {
   EXPECT_EQ(v.At(box.top + 5, yesColumn).attr, 0x4F);       // hot key of the focused button
   EXPECT_EQ(v.At(box.top + 5, yesColumn + 1).attr, 0x4E);   // the rest in the button colour
   const int noColumn = box.left + 1 + static_cast<int>(no);
-  EXPECT_EQ(v.At(box.top + 5, noColumn).attr, 0x4E);        // hot key of the other
-  EXPECT_EQ(v.At(box.top + 5, noColumn + 1).attr, 0x4F);
+  EXPECT_EQ(v.At(box.top + 5, noColumn).attr, 0x4F);        // the other button as well
+  EXPECT_EQ(v.At(box.top + 5, noColumn + 1).attr, 0x4E);
   EXPECT_TRUE(backend.cursor.visible);
   EXPECT_EQ(backend.cursor.row, box.top + 5);
   EXPECT_EQ(backend.cursor.column, yesColumn);
   // A shadow below it.
   EXPECT_EQ(v.At(box.top + 7, box.left + 3).attr, 0x08);
+}
+
+// Errors and the quit question draw every button in the button colours, not
+// only the focused one; focus moves only the pointers.
+TEST_F(DialogTest, AllButtonsInTheButtonColours) {
+  const testsupport::Area box{10, 22, 7, 37};   // a centred box 35 columns inside
+  const testsupport::Area buttonRow{15, 22, 1, 37};
+  const std::map<char, int> legend{{'.', 0x4F}, {'b', 0x4E}};
+  const std::string colours = "...bb.bbbbbb..bb.bbbbbbb..bb.bbbbb...\n";
+  struct Case { std::vector<int> keys; std::string buttons; };
+  const Case cases[] = {
+      {{}, "║  ► Retry ◄  < Cancel >  < Quit >  ║"},
+      {{key::Tab}, "║  < Retry >  ► Cancel ◄  < Quit >  ║"},
+      {{key::ShiftTab}, "║  < Retry >  < Cancel >  ► Quit ◄  ║"},
+  };
+  for (const Case& c : cases) {
+    for (int k : c.keys) backend.Key(k);
+    backend.Key(key::Esc);
+    kit.KitDialog(0, 0, 0x4F, 0x4E, "Printer not ready", "Retry", 'R', "Cancel", 'C', "Quit", 'Q');
+    EXPECT_EQ(testsupport::ScreenText(backend.last, box),
+              testsupport::Art({"╔═══════════════════════════════════╗",
+                                "║                                   ║",
+                                "║         Printer not ready         ║",
+                                "║                                   ║",
+                                "║───────────────────────────────────║",
+                                c.buttons,
+                                "╚═══════════════════════════════════╝"}));
+    EXPECT_EQ(testsupport::ScreenColours(backend.last, legend, buttonRow), colours);
+  }
 }
 
 TEST_F(DialogTest, WhichButtonsAreShown) {

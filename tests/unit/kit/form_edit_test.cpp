@@ -4,6 +4,8 @@
 #include "kit/backend.h"
 #include "kit/form_edit.h"
 
+#include <cstring>
+
 namespace {
 
 using namespace kit::key;
@@ -80,6 +82,113 @@ TEST(EntryEditing, NumberTypesAreNotEditedAsText) {
     EXPECT_EQ(EditEntry(edit, '1', type), EditResult::Refused) << type;
     EXPECT_EQ(edit.text, std::string(4, '\0')) << type;
   }
+}
+
+struct MaskCase {
+  const char* name;
+  const char* mask;
+  std::string start;
+  std::vector<int> keys;
+  std::string text;
+  int cursorAfter;
+  EditResult last;
+};
+
+TEST(MaskedEditing, KeysAgainstTheMasksOfTheKitsTable) {
+  const MaskCase cases[] = {
+      {"DateSkipsItsDashes", "99-99-9999", std::string(10, '\0'), {'1', '2', '0', '5'}, "12-05-    ", 6, EditResult::Changed},
+      {"DigitCellRefusesALetter", "99:99", "     ", {'1', 'a'}, "1 :  ", 1, EditResult::Refused},
+      {"BlankAlwaysTaken", "99:99", "12:30", {' '}, " 2:30", 1, EditResult::Changed},
+      {"LastCellStays", "99:99", "12:30", {End, '9', '8'}, "12:38", 4, EditResult::Changed},
+      {"LeftPassesTheColon", "99:99", "12:30", {Right, Right, Left}, "12:30", 1, EditResult::Moved},
+      {"LeftAtStartRefused", "99:99", "12:30", {Left}, "12:30", 0, EditResult::Refused},
+      {"BackspaceOverTheDash", "999-9999", "555-1234", {Right, Right, Right, Backspace}, "55 -1234", 2, EditResult::Changed},
+      {"DeleteBlanksTheCell", "999-9999", "555-1234", {Del}, " 55-1234", 0, EditResult::Changed},
+      {"LogicalTakesYesNoTrueFalse", "L", " ", {'y'}, "y", 0, EditResult::Changed},
+      {"LogicalRefusesOthers", "L", " ", {'x'}, " ", 0, EditResult::Refused},
+      {"InsIsIgnored", "99:99", "12:30", {Ins}, "12:30", 0, EditResult::Ignored},
+  };
+  for (const MaskCase& c : cases) {
+    EntryEdit edit{c.start, 0, true};
+    EditResult result = EditResult::Ignored;
+    for (int k : c.keys) result = kit::EditMasked(edit, k, c.mask);
+    EXPECT_EQ(edit.text, c.text) << c.name;
+    EXPECT_EQ(edit.cursor, c.cursorAfter) << c.name;
+    EXPECT_EQ(result, c.last) << c.name;
+  }
+}
+
+TEST(MaskedEditing, WhatEachMaskCellTakes) {
+  struct Case { char mask; int ch; char stored; };
+  const Case cases[] = {
+      {'9', '7', '7'}, {'9', '-', 0},   {'#', '-', '-'}, {'#', '.', '.'}, {'#', 'a', 0},
+      {'A', 'q', 'Q'}, {'A', '1', 0},   {'a', 'Q', 'q'}, {'N', 'z', 'z'}, {'N', '5', '5'},
+      {'N', '!', 0},   {'L', 'T', 'T'}, {'L', 'n', 'n'}, {'L', 'x', 0},   {'X', '!', '!'},
+      {'X', 130, '\x82'}, {'9', ' ', ' '}, {'-', '-', 0},  {'9', 7, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kit::MaskTakes(c.mask, static_cast<unsigned char>(c.ch)), c.stored) << c.mask << " " << c.ch;
+}
+
+std::vector<uint8_t> Bytes(const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  return std::vector<uint8_t>(p, p + size);
+}
+
+TEST(NumberFields, ShownRightAlignedWithTheirDecimals) {
+  const int16_t small = -42;
+  const int32_t big = 1234567;
+  const float single = 2.5f;
+  const double twoThirds = 2.0 / 3.0;
+  struct Case { std::vector<uint8_t> value; int type, decimals, width; std::string shown; };
+  const Case cases[] = {
+      {Bytes(&small, 2), 6, 0, 6, "   -42"},
+      {Bytes(&big, 4), 7, 0, 8, " 1234567"},
+      {Bytes(&big, 4), 7, 0, 5, "*****"},
+      {Bytes(&single, 4), 8, 1, 5, "  2.5"},
+      {Bytes(&twoThirds, 8), 9, 3, 7, "  0.667"},
+      {Bytes(&twoThirds, 8), 9, 0, 3, "  1"},
+      {std::vector<uint8_t>(1, 0), 6, 0, 4, "    "},   // a record too short shows nothing
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kit::FormatNumber(c.value, c.type, c.decimals, c.width), c.shown) << c.type << " " << c.shown;
+}
+
+TEST(NumberFields, TypedAndStored) {
+  struct Case { int type; int width; std::vector<int> keys; std::string text; EditResult last; bool stores; };
+  const Case cases[] = {
+      {6, 6, {'1', '2'}, "12", EditResult::Changed, true},
+      {6, 6, {'1', '-'}, "-1", EditResult::Changed, true},
+      {6, 6, {'-', '-'}, "", EditResult::Changed, true},
+      {6, 6, {'1', Backspace}, "", EditResult::Changed, true},
+      {6, 6, {Backspace}, "", EditResult::Refused, true},
+      {6, 6, {'1', '.'}, "1", EditResult::Refused, true},
+      {6, 2, {'1', '2', '3'}, "12", EditResult::Refused, true},
+      {6, 6, {'4', '0', '0', '0', '0'}, "40000", EditResult::Changed, false},
+      {7, 11, {'4', '0', '0', '0', '0'}, "40000", EditResult::Changed, true},
+      {8, 8, {'3', '.', '5'}, "3.5", EditResult::Changed, true},
+      {9, 8, {'.', '.'}, ".", EditResult::Refused, true},
+      {9, 8, {'7', Del}, "", EditResult::Changed, true},
+      {6, 6, {'a'}, "", EditResult::Refused, true},
+      {6, 6, {Up}, "", EditResult::Ignored, true},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    EditResult result = EditResult::Ignored;
+    for (int k : c.keys) result = kit::EditNumber(text, k, c.type, c.width);
+    EXPECT_EQ(text, c.text) << c.type << " " << c.text;
+    EXPECT_EQ(result, c.last) << c.type << " " << c.text;
+    std::vector<uint8_t> value(8, 0xEE);
+    EXPECT_EQ(kit::StoreNumber(text, c.type, value), c.stores) << c.type << " " << c.text;
+  }
+  std::vector<uint8_t> value(8, 0);
+  ASSERT_TRUE(kit::StoreNumber("-300", 6, value));
+  EXPECT_EQ(value[0], 0xD4);   // -300 little-endian
+  EXPECT_EQ(value[1], 0xFE);
+  ASSERT_TRUE(kit::StoreNumber("0.25", 9, value));
+  double d = 0;
+  std::memcpy(&d, value.data(), 8);
+  EXPECT_EQ(d, 0.25);
 }
 
 }  // namespace

@@ -74,5 +74,35 @@ TEST(VideoMemoryTest, OnlyChangedRowsAreMarked) {
   for (int r = 1; r <= kScreenRows; ++r) EXPECT_EQ(video.RowDirty(r), r == 3 || r == 25) << r;
 }
 
+TEST(VideoMemoryTest, EachRowKeepsTheColumnsThatChanged) {
+  struct Case { std::vector<std::pair<int, int>> puts; int row; int first, last; };
+  const Case cases[] = {
+      {{}, 4, 0, -1},
+      {{{4, 10}}, 4, 10, 10},
+      {{{4, 10}, {4, 3}, {4, 7}}, 4, 3, 10},
+      {{{4, 80}, {4, 1}}, 4, 1, 80},
+      {{{4, 10}, {5, 20}}, 5, 20, 20},
+      {{{4, 10}, {5, 20}}, 6, 0, -1},
+      {{{4, 0}, {4, 81}}, 4, 0, -1},    // off the screen: nothing changed
+  };
+  for (const Case& c : cases) {
+    VideoMemory video;
+    video.ClearDirty();
+    for (const auto& [row, column] : c.puts) video.Put(row, column, Cell{'#', 0x1F});
+    const VideoMemory::Span span = video.Changed(c.row);
+    if (c.last < c.first) {
+      EXPECT_TRUE(span.Empty()) << c.row;
+    } else {
+      EXPECT_EQ(span.first, c.first) << c.row;
+      EXPECT_EQ(span.last, c.last) << c.row;
+    }
+  }
+  VideoMemory video;
+  video.ClearDirty();
+  video.MarkAllDirty();
+  EXPECT_EQ(video.Changed(25).first, 1);
+  EXPECT_EQ(video.Changed(25).last, 80);
+}
+
 }  // namespace
 }  // namespace kit

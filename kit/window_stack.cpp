@@ -1,10 +1,9 @@
-// Windows on video memory. A shown window keeps what it (and its shadow)
-// covers and puts exactly that back when it goes; a window that is not on top
-// is taken off by lifting the windows above it first and showing them again.
+// Windows on video memory.
+#include "kit/window_stack.h"
+
 #include <algorithm>
 
 #include "kit/frame.h"
-#include "kit/kit.h"
 
 namespace kit {
 
@@ -12,8 +11,6 @@ namespace {
 
 constexpr int kMaxSide = 255;          // header bytes hold a window's size
 constexpr int kMaxContentCells = 65536;
-
-bool Valid(int window) { return window >= 1 && window <= kMaxWindows; }
 
 int InteriorRows(const Window& w) { return std::max(w.rows - 2, 0); }
 int InteriorColumns(const Window& w) { return std::max(w.columns - 2, 0); }
@@ -30,17 +27,35 @@ bool Inside(const Window& w, int row, int column) {
 
 }  // namespace
 
-int Kit::KitFirstFreeWindow() const {
+void WindowStack::SetCursor(int row, int column, bool visible) {
+  cursor_.row = std::clamp(row, 1, kScreenRows);
+  cursor_.column = std::clamp(column, 1, kScreenColumns);
+  cursor_.visible = visible;
+}
+
+void WindowStack::SetShadow(int attr, int ch) {
+  shadowAttr_ = attr & 0xFF;
+  shadowChar_ = ch < 0 ? -1 : (ch & 0xFF);
+}
+
+void WindowStack::Reset(Cell blank) {
+  for (Window& window : windows_) window = Window{};
+  stack_.clear();
+  current_ = 0;
+  cursor_ = CursorState{};
+  video_.Fill(blank);
+}
+
+int WindowStack::FirstFree() const {
   for (int w = 1; w <= kMaxWindows; ++w) {
     if (!windows_[w].open) return w;
   }
   return 0;
 }
 
-void Kit::KitOpenWindow(int window, int rows, int columns, int attr, int frameStyle,
-                        int shadowPosition, int option, int flags) {
+void WindowStack::Open(int window, int rows, int columns, int attr, int frameStyle, int shadowPosition,
+                       int flags) {
   if (!Valid(window)) return;
-  if (windows_[window].open) KitCloseWindow(window);
   Window& w = windows_[window];
   w = Window{};
   w.open = true;
@@ -49,18 +64,16 @@ void Kit::KitOpenWindow(int window, int rows, int columns, int attr, int frameSt
   w.attr = attr & 0xFF;
   w.frameStyle = frameStyle;
   w.shadowPosition = shadowPosition;
-  w.option = option;
   w.flags = flags;
   w.contentRows = InteriorRows(w);
   w.contentColumns = InteriorColumns(w);
-  w.contents.assign(static_cast<size_t>(w.contentRows * w.contentColumns),
-                    Cell{' ', static_cast<uint8_t>(w.attr)});
+  w.contents.assign(static_cast<size_t>(w.contentRows * w.contentColumns), Cell{' ', static_cast<uint8_t>(w.attr)});
   current_ = window;
 }
 
-void Kit::KitShowWindow(int window, int row, int column, int rows, int columns) {
-  if (!Valid(window) || !windows_[window].open) return;
-  if (windows_[window].shown) HideWindow(window);
+void WindowStack::Show(int window, int row, int column, int rows, int columns) {
+  if (!IsOpen(window)) return;
+  if (windows_[window].shown) Hide(window);
   Window& w = windows_[window];
   if (rows > 0) w.rows = std::clamp(rows, 2, kMaxSide);
   if (columns > 0) w.columns = std::clamp(columns, 2, kMaxSide);
@@ -70,41 +83,42 @@ void Kit::KitShowWindow(int window, int row, int column, int rows, int columns) 
   SaveUnder(window);
   stack_.push_back(window);
   w.shown = true;
-  DrawWindow(window);
+  Draw(window);
 }
 
-int Kit::KitOpenShowWindow(int row, int column, int rows, int columns, int attr, int frameStyle,
-                           int shadowPosition, int option) {
-  const int window = KitFirstFreeWindow();
-  if (window == 0) return 0;
-  KitOpenWindow(window, rows, columns, attr, frameStyle, shadowPosition, option, 0);
-  KitShowWindow(window, row, column, rows, columns);
-  return window;
+void WindowStack::Hide(int window) {
+  const auto at = std::find(stack_.begin(), stack_.end(), window);
+  if (at == stack_.end()) return;
+  const std::vector<int> above = LiftAbove(window);
+  RestoreUnder(window);
+  stack_.pop_back();
+  windows_[window].shown = false;
+  PutBack(above);
 }
 
-void Kit::KitCloseWindow(int window) {
-  if (!Valid(window) || !windows_[window].open) return;
-  if (windows_[window].shown) HideWindow(window);
-  FormsWindowClosed(window);
-  if (popup_.menu != 0 && popup_.window == window) popup_ = PopupState{};
+void WindowStack::Free(int window) {
+  if (!Valid(window)) return;
   windows_[window] = Window{};
-  if (current_ == window) current_ = TopWindow();
+  if (current_ == window) current_ = Top();
 }
 
-void Kit::KitCloseTopWindow() {
-  if (const int top = TopWindow(); top != 0) KitCloseWindow(top);
+void WindowStack::Drop(int window) {
+  if (!Valid(window)) return;
+  stack_.erase(std::remove(stack_.begin(), stack_.end(), window), stack_.end());
+  windows_[window] = Window{};
+  if (current_ == window) current_ = Top();
 }
 
-void Kit::SetWindowTitle(int window, int position, std::string_view title) {
-  if (!Valid(window) || !windows_[window].open) return;
+void WindowStack::SetTitle(int window, int position, std::string_view title) {
+  if (!IsOpen(window)) return;
   Window& w = windows_[window];
   w.title = std::string(title.substr(0, 20));
   w.titlePosition = position;
-  RedrawWindow(window);
+  Redraw(window);
 }
 
-void Kit::SetWindowContents(int window, int rows, int columns, std::vector<Cell> cells) {
-  if (!Valid(window) || !windows_[window].open) return;
+void WindowStack::SetContents(int window, int rows, int columns, std::vector<Cell> cells) {
+  if (!IsOpen(window)) return;
   Window& w = windows_[window];
   const int given = std::max(columns, 0);
   w.contentColumns = std::min(given, kMaxSide);
@@ -125,83 +139,58 @@ void Kit::SetWindowContents(int window, int rows, int columns, std::vector<Cell>
   cells.resize(static_cast<size_t>(w.contentRows * w.contentColumns), blank);
   w.contents = std::move(cells);
   ClampView(w);
-  RedrawWindow(window);
+  Redraw(window);
 }
 
-void Kit::ScrollView(int window, int viewRow, int viewColumn) {
-  if (!Valid(window) || !windows_[window].open) return;
+void WindowStack::ScrollView(int window, int viewRow, int viewColumn) {
+  if (!IsOpen(window)) return;
   Window& w = windows_[window];
   w.viewRow = viewRow;
   w.viewColumn = viewColumn;
   ClampView(w);
-  RedrawWindow(window);
+  Redraw(window);
 }
 
-void Kit::KitWindowPrint(int row, int column, int attr, std::string_view text) {
-  const int window = current_;
-  if (!Valid(window) || !windows_[window].open) return;
+void WindowStack::Write(int window, int row, int column, const std::vector<Cell>& cells) {
+  if (!IsOpen(window)) return;
   Window& w = windows_[window];
   const int r = row - 1;
   if (r < 0 || r >= w.contentRows) return;
-  const int first = std::max(column - 1, 0);
-  int last = first - 1;
-  for (size_t i = 0; i < text.size(); ++i) {
+  int first = -1, last = -1;
+  for (size_t i = 0; i < cells.size(); ++i) {
     const int c = column - 1 + static_cast<int>(i);
     if (c < 0) continue;
     if (c >= w.contentColumns) break;
-    w.contents[static_cast<size_t>(r * w.contentColumns + c)] =
-        Cell{static_cast<uint8_t>(text[i]), static_cast<uint8_t>(attr)};
+    w.contents[static_cast<size_t>(r * w.contentColumns + c)] = cells[i];
+    if (first < 0) first = c;
     last = c;
   }
-  if (last < first || !w.shown) return;
-  if (TopWindow() == window) {
+  if (first < 0 || !w.shown) return;
+  if (Top() == window) {
     DrawInterior(window, r, first, last - first + 1);
   } else {
-    RedrawWindow(window);
+    Redraw(window);
   }
 }
 
-void Kit::KitWindowPrintCentred(int row, int attr, std::string_view text) {
-  if (!Valid(current_) || !windows_[current_].open) return;
-  const int width = windows_[current_].columns;
-  KitWindowPrint(row, width / 2 - static_cast<int>(text.size()) / 2, attr, text);
+void WindowStack::SetCurrent(int window) {
+  if (window == 0 || IsOpen(window)) current_ = window;
 }
 
-void Kit::KitWindowPrintPlain(int row, int column, std::string_view text) {
-  if (!Valid(current_) || !windows_[current_].open) return;
-  KitWindowPrint(row, column, windows_[current_].attr, text);
-}
-
-void Kit::SetCurrentWindow(int window) {
-  if (window == 0 || (Valid(window) && windows_[window].open)) current_ = window;
-}
-
-int Kit::TopWindow() const { return stack_.empty() ? 0 : stack_.back(); }
-
-void Kit::RedrawWindow(int window) {
+void WindowStack::Redraw(int window) {
   if (!Valid(window) || !windows_[window].shown) return;
-  if (TopWindow() == window) {
-    DrawWindow(window);
+  if (Top() == window) {
+    Draw(window);
     return;
   }
   // What the windows above saved of this one is stale once it changes: take
   // them off, draw it, and let them save it afresh.
   const std::vector<int> above = LiftAbove(window);
-  DrawWindow(window);
+  Draw(window);
   PutBack(above);
 }
 
-void Kit::HideWindow(int window) {
-  const auto at = std::find(stack_.begin(), stack_.end(), window);
-  if (at == stack_.end()) return;
-  const std::vector<int> above = LiftAbove(window);
-  RestoreUnder(window);
-  stack_.pop_back();
-  windows_[window].shown = false;
-  PutBack(above);
-}
-
-std::vector<int> Kit::LiftAbove(int window) {
+std::vector<int> WindowStack::LiftAbove(int window) {
   const auto at = std::find(stack_.begin(), stack_.end(), window);
   if (at == stack_.end()) return {};
   std::vector<int> above(at + 1, stack_.end());
@@ -210,15 +199,15 @@ std::vector<int> Kit::LiftAbove(int window) {
   return above;
 }
 
-void Kit::PutBack(const std::vector<int>& windows) {
+void WindowStack::PutBack(const std::vector<int>& windows) {
   for (int window : windows) {
     SaveUnder(window);
     stack_.push_back(window);
-    DrawWindow(window);
+    Draw(window);
   }
 }
 
-void Kit::SaveUnder(int window) {
+void WindowStack::SaveUnder(int window) {
   Window& w = windows_[window];
   const Offset shadow = ShadowOffset(w.shadowPosition);
   int top = std::min(w.row, w.row + shadow.rows);
@@ -242,7 +231,7 @@ void Kit::SaveUnder(int window) {
 
 // Only the cells the window or its shadow stood on go back: the two corners
 // of the saved box were never covered and may have been written since.
-void Kit::RestoreUnder(int window) {
+void WindowStack::RestoreUnder(int window) {
   const Window& w = windows_[window];
   const Offset shadow = ShadowOffset(w.shadowPosition);
   size_t i = 0;
@@ -256,7 +245,7 @@ void Kit::RestoreUnder(int window) {
   }
 }
 
-void Kit::DrawWindow(int window) {
+void WindowStack::Draw(int window) {
   const Window& w = windows_[window];
   const auto attr = static_cast<uint8_t>(w.attr);
   const FrameChars f = FrameFor(w.frameStyle);
@@ -282,8 +271,7 @@ void Kit::DrawWindow(int window) {
   }
   for (int r = 0; r < InteriorRows(w); ++r) DrawInterior(window, w.viewRow + r, w.viewColumn, InteriorColumns(w));
 
-  if (popup_.menu != 0 && popup_.window == window) DrawMenu();
-  DrawForm(window);
+  if (overlay_) overlay_(window);
 
   const Offset shadow = ShadowOffset(w.shadowPosition);
   if (shadow.rows == 0 && shadow.columns == 0) return;
@@ -299,7 +287,7 @@ void Kit::DrawWindow(int window) {
 }
 
 // Draws `count` content cells of one content row where the view shows them.
-void Kit::DrawInterior(int window, int contentRow, int contentColumn, int count) {
+void WindowStack::DrawInterior(int window, int contentRow, int contentColumn, int count) {
   const Window& w = windows_[window];
   const int screenRow = w.row + 1 + contentRow - w.viewRow;
   if (contentRow < w.viewRow || contentRow >= w.viewRow + InteriorRows(w)) return;
@@ -314,7 +302,7 @@ void Kit::DrawInterior(int window, int contentRow, int contentColumn, int count)
   }
 }
 
-int Kit::WindowUnder(int row, int column) const {
+int WindowStack::WindowUnder(int row, int column) const {
   for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
     if (Inside(windows_[*it], row, column)) return *it;
   }
