@@ -268,7 +268,7 @@ void Program::TerminateProgram() {
   kit_.SetScreenColours(kit::KitColor(7, 0));
   kit_.ClearScreen();
   kit_.Refresh();
-  throw kit::ProgramExit{0};
+  throw kit::ProgramExit{0, {}};
 }
 
 void Program::EndAtOnce() {
@@ -277,7 +277,7 @@ void Program::EndAtOnce() {
   kit_.Beep();
   CloseFilesQuietly();
   kit_.KitMouseStop();
-  throw kit::ProgramExit{0};
+  throw kit::ProgramExit{0, {}};
 }
 
 void Program::CloseFilesQuietly() {

@@ -60,7 +60,7 @@ struct PrintService : testing::Test {
   void Start() {
     cupsd = std::make_unique<testsupport::CupsScheduler>(
         config.Path(), std::vector<testsupport::CupsScheduler::Queue>{
-                           {"wide", "socket://127.0.0.1:" + std::to_string(printer.Port())},
+                           {"wide", "socket://127.0.0.1:" + std::to_string(printer.Port()), false, ""},
                            {"paperless", "socket://127.0.0.1:1", true, "media-empty"}});
     // Not installed or not starting is a failure: make test installs it.
     ASSERT_TRUE(cupsd->Started()) << cupsd->Failure();

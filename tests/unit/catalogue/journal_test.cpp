@@ -131,7 +131,9 @@ TEST(VolumeChangeJournal, AnAddCutAnywhereIsWhollyInOrWhollyOut) {
 TEST(VolumeChangeJournal, ADeleteCutAnywhereIsFinishedOrNotBegun) {
   CutAtEveryStep(false, DeleteHoliday, [&](const Outcome& after, bool) {
     const bool gone = after.volumes == Without(kVolumes, "HOLIDAY");
-    if (!gone) EXPECT_EQ(after.volumes, kVolumes);
+    if (!gone) {
+      EXPECT_EQ(after.volumes, kVolumes);
+    }
     EXPECT_EQ(after.catalogue, gone ? Without(kCatalogue, "HOLIDAY") : kCatalogue);
     EXPECT_EQ(after.volumes.front(), HeaderLine());
     for (const std::string& name : after.names)

@@ -129,7 +129,7 @@ TEST(AddVolume, OddListingsAreRefusedOrGiveAVolumeOfNoFiles) {
 }
 
 TEST(AddVolume, ListingShorterThanItsHeaderIsErrorSixtyTwo) {
-  for (const std::string listing : {std::string(), std::string("\r\n Volume in drive A is X\r\n")}) {
+  for (const std::string& listing : {std::string(), std::string("\r\n Volume in drive A is X\r\n")}) {
     TempFolder folder;
     folder.Write("GIF.VOL", Quoted({kHeader}));
     folder.Write("TempDir", listing);
@@ -267,7 +267,9 @@ TEST(AddVolumeCrash, CutAtAnyStepTheVolumeIsWhollyInOrWhollyOut) {
       // is finished before its last step, so none is wholly in yet.)
       EXPECT_EQ(Lines(vol), before.volumes);
       EXPECT_EQ(Lines(cat), before.catalogue);
-      if (before.catalogue.empty() && folder.Has("GIF.CAT")) EXPECT_TRUE(cat.empty());
+      if (before.catalogue.empty() && folder.Has("GIF.CAT")) {
+        EXPECT_TRUE(cat.empty());
+      }
       for (const auto& name : folder.Names())
         EXPECT_TRUE(name.starts_with("GIF.") || name == "disks" || name == "TEMPDIR" || name == "TEMPFILE")
             << name;

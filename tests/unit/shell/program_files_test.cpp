@@ -42,7 +42,9 @@ TEST(ProgramFiles, AReadableCopyIsFoundAndAnUnreadableOneCountsAsAbsent) {
     } catch (const Handled&) {
     }
     EXPECT_EQ(bytes.has_value(), c.found);
-    if (bytes) EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "bytes");
+    if (bytes) {
+      EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "bytes");
+    }
     EXPECT_EQ(handled, 0);
   }
 }
