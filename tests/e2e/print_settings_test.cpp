@@ -84,6 +84,21 @@ TEST(E2E, ADefaultDriveSavedInTheSettingsIsThereNextTime) {
   EXPECT_TRUE(demo.tmux->WaitForText("Default drive  [disks/WINTER99/ "));
   demo.tmux->SendKeys({"Escape"});
   ASSERT_TRUE(demo.tmux->WaitForText("Catalog Program"));
+
+  // The read-volume screen names the saved drive and reads the disk there.
+  demo.tmux->SendKeys({"r"});
+  ASSERT_TRUE(demo.tmux->WaitForText("Default Drive = disks/WINTER99/"));
+  ASSERT_TRUE(demo.tmux->WaitForText("Enter Selection"));
+  demo.tmux->SendKeys({"r"});
+  ASSERT_TRUE(demo.tmux->WaitForText("For Selection Menu"));
+  EXPECT_TRUE(demo.tmux->WaitForText("* WINTER99    *"));
+  EXPECT_TRUE(demo.tmux->WaitForText("SNOWMAN"));
+  demo.tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(demo.tmux->WaitForText("Enter Selection"));
+  demo.tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(demo.tmux->WaitForText("Catalog Program"));
+  EXPECT_NE(ReadFile(demo.Path("GIF.VOL")).find("\"WINTER99       802 k     4\""), std::string::npos)
+      << ReadFile(demo.Path("GIF.VOL"));
   demo.Quit();
 }
 
