@@ -243,6 +243,20 @@ std::optional<uint8_t> Dos::Get(int handle) {
   return byte;
 }
 
+std::string_view Dos::Buffered(int handle) {
+  return Retrying([&]() -> std::string_view {
+    OpenFile& f = Handle(handle);
+    if (f.mode != OpenMode::Input) throw RunError(kBadFileMode);
+    if (!FillInput(f.fd.Get(), f.buffer, f.pos, f.eof, shared_->folder)) return {};
+    return std::string_view(f.buffer).substr(f.pos);
+  });
+}
+
+void Dos::Skip(int handle, size_t n) {
+  OpenFile& f = *shared_->files.at(handle);
+  f.pos = std::min(f.pos + n, f.buffer.size());
+}
+
 bool Dos::AtEof(int handle) { return !Peek(handle).has_value(); }
 
 void Dos::Delete(std::string_view dosName) {

@@ -88,6 +88,11 @@ class Dos {
   // Next byte of an input file, or nullopt at its end (no error here).
   std::optional<uint8_t> Peek(int handle);
   std::optional<uint8_t> Get(int handle);
+  // What is read ahead of an input file from its next byte on, never empty
+  // unless the file has ended; Skip(n) takes n of those bytes. For readers
+  // that take a whole line at a time instead of a byte.
+  std::string_view Buffered(int handle);
+  void Skip(int handle, size_t n);
   bool AtEof(int handle);
   void Write(int handle, std::string_view bytes);
   void Delete(std::string_view dosName);              // missing: 53

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/reading_rule.h"
 #include "temp_folder.h"
 
 namespace catalogue {
@@ -67,3 +68,44 @@ TEST(CatalogueFilesTest, DeletingAMissingFileIsErrorFiftyThree) {
 
 }  // namespace
 }  // namespace catalogue
+
+namespace catalogue::testing_support {
+namespace {
+
+// Reading through the files reads exactly what the reading rule reads from
+// the same bytes, whatever the lines hold and wherever the read-ahead ends.
+TEST(CatalogueFilesTest, ReadsWhatTheReadingRuleReads) {
+  std::vector<std::string> files{
+      "\"SUNSET    345k  HOLIDAY    \"\r\n\"TREE        5k  PARK       \"\r\n",
+      "\"a\"\n\"b\"\r\"c\"\r\n", "\"no end", "\"x\" , y\r\n", "\"q\"\"r\"\r\n", "\"\"\r\n\r\n",
+      "  \"lead\"\r\n", "\"cr\rinside\"\r\n", "\"" + std::string(300, 'L') + "\"\r\n\"z\"\r\n",
+      "\"last\"", "\"last\"\r", "plain, two\r\n\"q\"\r\n"};
+  // Lines that run across the 64 KiB read-ahead at every offset near its end.
+  std::string across;
+  while (across.size() < 64 * 1024 + 200)
+    across += "\"" + std::string(1 + across.size() % 40, 'A' + across.size() % 26) + "\"\r\n";
+  files.push_back(across);
+  uint32_t seed = 7;
+  for (int f = 0; f < 40; ++f) {
+    std::string bytes;
+    const char alphabet[] = {'"', '"', '"', ',', ' ', '\r', '\n', 'A', 'k', '7'};
+    for (int i = 0; i < 200; ++i) {
+      seed = seed * 1103515245 + 12345;
+      bytes += alphabet[(seed >> 16) % sizeof alphabet];
+    }
+    files.push_back(bytes);
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(i);
+    TempFolder folder;
+    folder.Write("F.TXT", files[i]);
+    Session session(folder.Path());
+    std::vector<std::string> expected;
+    catalogue::TextSource source(files[i]);
+    while (!source.AtEnd()) expected.push_back(catalogue::ReadItemFrom(source));
+    EXPECT_EQ(session.Items("F.TXT"), expected);
+  }
+}
+
+}  // namespace
+}  // namespace catalogue::testing_support
