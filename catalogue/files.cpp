@@ -69,4 +69,27 @@ void CatalogueFiles::WriteLine(int handle, std::string_view text) {
   dos_.Write(handle, line);
 }
 
+void CatalogueFiles::CopyItems(int in, int out,
+                               const std::function<bool(std::string_view)>& drop) {
+  for (;;) {
+    std::string_view ahead = dos_.Buffered(in);
+    if (ahead.empty()) return;
+    // The written form of lines from here on, copied in one piece.
+    size_t stretch = 0;
+    while (auto line = WholeQuotedLine(ahead.substr(stretch))) {
+      const bool written = line->length == line->text.size() + 4;  // quote, quote, CR LF
+      if (!written || drop(line->text)) break;
+      stretch += line->length;
+    }
+    if (stretch > 0) {
+      dos_.Write(out, ahead.substr(0, stretch));
+      dos_.Skip(in, stretch);
+      continue;
+    }
+    // One line that is dropped, or not in the written form: item by item.
+    std::string item = ReadItem(in);
+    if (!drop(item)) WriteLine(out, item);
+  }
+}
+
 }  // namespace catalogue

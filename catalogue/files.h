@@ -3,6 +3,7 @@
 // rule), write line (the writing rule), at end, delete file, run command.
 // Failures go to the DOS layer's error callback at the point of failure, as
 // every file operation's do; reading past the end is error 62.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ class CatalogueFiles {
   bool AtEnd(int handle) { return dos_.AtEof(handle); }
   // The text in double quotes, then CR LF. Nothing inside is escaped.
   void WriteLine(int handle, std::string_view text);
+
+  // Reads `in` to its end and writes each item to `out` as WriteLine would,
+  // leaving out those `drop` says. Stretches of lines already in the written
+  // form are copied as they stand, so a large file is copied at disk speed.
+  void CopyItems(int in, int out, const std::function<bool(std::string_view item)>& drop);
 
   void DeleteFile(std::string_view dosName) { dos_.Delete(dosName); }
   void RunCommand(std::string_view commandLine) { dos_.RunCommand(commandLine); }

@@ -18,10 +18,9 @@ void DropFromVolumeFile(CatalogueFiles& files, std::string_view name) {
   int in = files.Open("gif.vol", dos::OpenMode::Input);
   int out = files.Open("temp.vol", dos::OpenMode::Output);
   files.WriteLine(out, files.ReadItem(in));  // the header line, whatever it holds
-  while (!files.AtEnd(in)) {
-    std::string line = files.ReadItem(in);
-    if (std::string_view(line).substr(0, kVolumeNameWidth) != name) files.WriteLine(out, line);
-  }
+  files.CopyItems(in, out, [&](std::string_view line) {
+    return line.substr(0, kVolumeNameWidth) == name;
+  });
   files.Close(in);
   files.Close(out);
   files.DeleteFile("gif.vol");
@@ -31,10 +30,7 @@ void DropFromVolumeFile(CatalogueFiles& files, std::string_view name) {
 void DropFromCatalogueFile(CatalogueFiles& files, std::string_view name) {
   int in = files.Open("gif.cat", dos::OpenMode::Input);
   int out = files.Open("temp.cat", dos::OpenMode::Output);
-  while (!files.AtEnd(in)) {
-    std::string line = files.ReadItem(in);
-    if (!LastElevenAre(line, name)) files.WriteLine(out, line);
-  }
+  files.CopyItems(in, out, [&](std::string_view line) { return LastElevenAre(line, name); });
   files.Close(in);
   files.Close(out);
   files.DeleteFile("gif.cat");
