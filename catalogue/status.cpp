@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/fast_count.h"
 #include "catalogue/file_names.h"
 #include "catalogue/files.h"
 #include "catalogue/lines.h"
@@ -43,20 +44,17 @@ void Recount(CatalogueFiles& files, CatalogueStatus& result) {
   }
   result.CatalogueExists = 1;
 
+  // Every item of each file, exactly as reading them one by one would count.
   int handle = files.Open(kCatalogueFile, dos::OpenMode::Input);
-  while (!files.AtEnd(handle)) {
-    result.SizeTotal += KValue(files.ReadItem(handle));
-    ++result.FileCount;
-  }
+  const ItemTally lines = CountItems(files, handle);
+  result.SizeTotal = lines.kTotal;
+  result.FileCount = lines.items;
   files.CloseAll();
   result.ByteTotalText = ByteTotalText(result.SizeTotal);
   result.FileCountText = NumberText(result.FileCount);
 
   handle = files.Open(kVolumeFile, dos::OpenMode::Input);
-  while (!files.AtEnd(handle)) {
-    ++result.VolumeCount;
-    files.ReadItem(handle);
-  }
+  result.VolumeCount = CountItems(files, handle).items;
   files.CloseAll();
   // The header line is no volume; a file that lost it still has none fewer than 0.
   result.VolumeCount = std::max<int64_t>(0, result.VolumeCount - 1);

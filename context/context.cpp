@@ -1,6 +1,7 @@
 #include "context/context.h"
 
 #include "context/clock_text.h"
+#include "context/status_line.h"
 
 namespace context {
 
@@ -12,10 +13,8 @@ void Context::WriteClock() {
 }
 
 void Context::WriteStatusFigures() {
-  const int attr = kit::KitColor(7, 0);
-  kit.KitScreenWrite(25, 4, attr, "Vol #" + state.status.VolumeCountText);
-  kit.KitScreenWrite(25, 16, attr, "Files #" + state.status.FileCountText);
-  kit.KitScreenWrite(25, 31, attr, "Bytes #" + state.status.ByteTotalText);
+  for (const StatusText& part : StatusLineTexts(state.status))
+    kit.KitScreenWrite(25, part.column, kit::KitColor(7, 0), part.text);
 }
 
 void Context::PlayPause() { kit.PlayMusic(state.PauseTune); }

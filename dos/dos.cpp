@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "dos/drives.h"
 #include "dos/names.h"
@@ -258,6 +260,31 @@ void Dos::Skip(int handle, size_t n) {
 }
 
 bool Dos::AtEof(int handle) { return !Peek(handle).has_value(); }
+
+size_t Dos::Read(int handle, std::span<char> into) {
+  return Retrying([&]() -> size_t {
+    OpenFile& f = Handle(handle);
+    if (f.mode != OpenMode::Input) throw RunError(kBadFileMode);
+    if (into.empty()) return 0;
+    // What Peek read ahead comes first.
+    if (f.pos < f.buffer.size()) {
+      size_t n = std::min(into.size(), f.buffer.size() - f.pos);
+      std::memcpy(into.data(), f.buffer.data() + f.pos, n);
+      f.pos += n;
+      return n;
+    }
+    if (f.eof) return 0;
+    for (;;) {
+      ssize_t n = ::read(f.fd.Get(), into.data(), into.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ThrowErrno(errno, shared_->folder);
+      }
+      if (n == 0) f.eof = true;
+      return static_cast<size_t>(n);
+    }
+  });
+}
 
 void Dos::Delete(std::string_view dosName) {
   Retrying([&] {

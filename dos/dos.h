@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,9 @@ class Dos {
   std::string_view Buffered(int handle);
   void Skip(int handle, size_t n);
   bool AtEof(int handle);
+  // Up to into.size() next bytes of an input file, for readers that take a
+  // file in large pieces; 0 only at its end. Peek and Get go on after them.
+  size_t Read(int handle, std::span<char> into);
   void Write(int handle, std::string_view bytes);
   void Delete(std::string_view dosName);              // missing: 53
   // `to` must not exist (58), as with DOS's own rename.

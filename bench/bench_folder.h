@@ -1,0 +1,91 @@
+#pragma once
+// Catalogue folders for the benchmarks, made once per size and removed at
+// exit, and best-of-N timing with ratios to a baseline measured in the same
+// run (the machine is shared, so absolute figures wander; ratios less so).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "catalogue/lines.h"
+
+namespace bench {
+
+inline std::string Quote(const std::string& text) { return "\"" + text + "\"\r\n"; }
+
+// GIF.CAT of `lines` lines over `volumes` volumes, GIF.VOL, GIF.CFG.
+inline std::filesystem::path MakeCatalogueFolder(int64_t lines, int64_t volumes) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pictdex-bench-XXXXXX").string();
+  std::filesystem::path folder = mkdtemp(pattern.data());
+  std::ofstream cat(folder / "GIF.CAT", std::ios::binary);
+  std::string chunk;
+  const int64_t perVolume = std::max<int64_t>(1, (lines + volumes - 1) / volumes);
+  for (int64_t i = 0; i < lines; ++i) {
+    chunk += Quote(catalogue::CatalogueLine("P" + std::to_string(i % 10000000), 997 * (i % 1000),
+                                            "V" + std::to_string(i / perVolume)));
+    if (chunk.size() > (1 << 20)) {
+      cat << chunk;
+      chunk.clear();
+    }
+  }
+  cat << chunk;
+  std::ofstream vol(folder / "GIF.VOL", std::ios::binary);
+  vol << Quote(catalogue::HeaderLine());
+  for (int64_t v = 0; v < volumes; ++v) vol << Quote(catalogue::VolumeLine("V" + std::to_string(v), 9999, 999));
+  std::ofstream(folder / "GIF.CFG", std::ios::binary)
+      << Quote("A:") << Quote("") << Quote("") << Quote("27 15") << Quote("*.GIF");
+  return folder;
+}
+
+class Folders {
+ public:
+  ~Folders() {
+    for (auto& [n, p] : made_) std::filesystem::remove_all(p);
+  }
+  const std::filesystem::path& For(int64_t lines, int64_t volumes = 300) {
+    auto key = std::pair{lines, volumes};
+    auto it = made_.find(key);
+    if (it != made_.end()) return it->second;
+    return made_[key] = MakeCatalogueFolder(lines, volumes);
+  }
+
+ private:
+  std::map<std::pair<int64_t, int64_t>, std::filesystem::path> made_;
+};
+
+// Times each iteration of `body`, reports it as the iteration's time (the
+// benchmark must use UseManualTime) and the best as best_ms; with a baseline
+// name, also x_<baseline>: this best over the baseline's best, taken on
+// `baselineSize` (the same size when negative) earlier in the run.
+class BestOf {
+ public:
+  template <class Body>
+  static double Run(benchmark::State& state, const std::string& name, Body&& body,
+                    const std::string& baseline = {}, int64_t baselineSize = -1) {
+    double best = 1e300;
+    for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
+      body();
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      state.SetIterationTime(seconds);
+      best = std::min(best, seconds);
+    }
+    Best()[{name, state.range(0)}] = best;
+    state.counters["best_ms"] = best * 1e3;
+    if (!baseline.empty()) {
+      auto it = Best().find({baseline, baselineSize < 0 ? state.range(0) : baselineSize});
+      if (it != Best().end()) state.counters["x_" + baseline] = best / it->second;
+    }
+    return best;
+  }
+  static std::map<std::pair<std::string, int64_t>, double>& Best() {
+    static std::map<std::pair<std::string, int64_t>, double> best;
+    return best;
+  }
+};
+
+}  // namespace bench

@@ -1,0 +1,82 @@
+#include "context/status_line.h"
+
+#include <gtest/gtest.h>
+
+#include "context/number_text.h"
+
+namespace context {
+namespace {
+
+// The status of a catalogue with these counts, its texts made as the recount makes them.
+CatalogueStatus Counted(int64_t volumes, int64_t files, int64_t sizeK) {
+  CatalogueStatus s;
+  s.CatalogueExists = 1;
+  s.VolumeCount = volumes;
+  s.FileCount = files;
+  s.SizeTotal = sizeK;
+  s.VolumeCountText = NumberText(volumes);
+  s.FileCountText = NumberText(files);
+  s.ByteTotalText = ByteTotalText(sizeK);
+  return s;
+}
+
+// Row 25 from column 1 to 49 (the date starts at 50) as the three texts draw it.
+std::string Row(const CatalogueStatus& status) {
+  std::string row(49, ' ');
+  for (const StatusText& part : StatusLineTexts(status)) {
+    EXPECT_LE(part.column - 1 + part.text.size(), row.size()) << part.text << " reaches the date";
+    row.replace(part.column - 1, part.text.size(), part.text);
+  }
+  return row;
+}
+
+struct RowCase {
+  const char* name;
+  CatalogueStatus status;
+  const char* row;
+};
+
+class StatusRow : public testing::TestWithParam<RowCase> {};
+
+TEST_P(StatusRow, EveryFigureShowsWholeAndTheLabelsKeepTheirColumns) {
+  EXPECT_EQ(Row(GetParam().status), GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatusRow,
+    testing::Values(
+        RowCase{"NoCatalogue", CatalogueStatus{}, "   Vol #0      Files #0       Bytes #0           "},
+        RowCase{"Demo", Counted(1, 345, 4140), "   Vol # 1     Files # 345    Bytes # 4.1 M      "},
+        // The widest figures that fit are shown as they always were.
+        RowCase{"WidestThatFit", Counted(999999, 9999999, 9999999999),
+                "   Vol # 999999Files # 9999999Bytes # 9999999.9 M"},
+        RowCase{"TenMillionLines", Counted(20295, 10147509, 5073754512),
+                "   Vol # 20295 Files # 10.1 M Bytes # 5073754.5 M"},
+        RowCase{"AMillionVolumes", Counted(1000000, 10, 10), "   Vol # 1.0 M Files # 10     Bytes # .0 M       "},
+        RowCase{"SizeBeyondItsRoom", Counted(1, 99999999, 99999999999),
+                "   Vol # 1     Files # 99.9 M Bytes # 99999.9 G  "},
+        RowCase{"Largest64Bit", Counted(INT64_MAX, INT64_MAX, INT64_MAX),
+                "   Vol # 9.2 E Files # 9.2 E  Bytes # 9223372.0 P"}),
+    [](const testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+
+struct FigureCase {
+  std::string text;
+  int64_t value, unit;
+  size_t room;
+  const char* shown;
+};
+
+TEST(FigureInRoom, LargerUnitsCutToOneDecimal) {
+  const FigureCase cases[] = {
+      {" 12345678", 12345678, 1, 9, " 12345678"},  // fits
+      {" 12345678", 12345678, 1, 8, " 12.3 M"},
+      {" 19999999", 19999999, 1, 8, " 19.9 M"},    // cut, not rounded
+      {" 1000000000", 1000000000, 1, 7, " 1.0 G"},  // M is still too wide
+      {" 123456789.0 M", 123456789012, 1000, 12, " 123456.7 G"},
+      {"-12345678", -12345678, 1, 8, "-12.3 M"},
+  };
+  for (const FigureCase& c : cases) EXPECT_EQ(FigureInRoom(c.text, c.value, c.unit, c.room), c.shown) << c.text;
+}
+
+}  // namespace
+}  // namespace context
