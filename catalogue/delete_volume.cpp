@@ -15,11 +15,12 @@
 #include "context/context.h"
 
 namespace catalogue {
+using context::kResourceFile;
+
 namespace {
 
 constexpr int kDeleteScreen = 10;
 constexpr int kDeleteForm = 5;
-constexpr const char* kResourceFile = "PICTDEX.API";
 
 // Fields of the delete form.
 constexpr int kNameField = 1;

@@ -11,9 +11,10 @@
 #include "catalogue/status.h"
 
 namespace catalogue {
+using context::kResourceFile;
+
 namespace {
 
-constexpr const char* kResourceFile = "PICTDEX.API";
 constexpr int kScreenTopic = 2, kScreenForm = 1;
 constexpr int kDriveTopic = 4, kDriveForm = 2;
 enum Button { kReadVolume = 1, kChangeDrive = 2, kBack = 3 };

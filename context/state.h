@@ -54,6 +54,9 @@ struct Settings {
 
 inline constexpr int kPageLines = 252;
 
+// The menus and forms of every screen.
+inline constexpr const char* kResourceFile = "PICTDEX.API";
+
 struct ProgramState {
   CatalogueStatus status;
   Settings settings;

@@ -11,11 +11,12 @@
 #include "context/context.h"
 
 namespace output {
+using context::kResourceFile;
+
 namespace {
 
 constexpr int kListingScreen = 6;
 constexpr int kListingForm = 3;
-constexpr const char* kResourceFile = "PICTDEX.API";
 
 // Buttons of the listing form.
 constexpr int kListWholeCatalogue = 1;

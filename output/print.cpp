@@ -8,9 +8,10 @@
 #include "output/print_pages.h"
 
 namespace output {
+using context::kResourceFile;
+
 namespace {
 
-constexpr const char* kResourceFile = "PICTDEX.API";
 constexpr int kPrintScreen = 8;
 constexpr int kPrintForm = 4;
 constexpr int kPrintButton = 4;

@@ -7,9 +7,10 @@
 #include "dos/sysio.h"
 
 namespace output {
+using context::kResourceFile;
+
 namespace {
 
-constexpr const char* kResourceFile = "PICTDEX.API";
 constexpr int kSettingsScreen = 12;
 constexpr int kSettingsForm = 6;
 constexpr int kDriveField = 1;

@@ -15,7 +15,7 @@ using context::BackToMainScreen;
 using context::ProgramState;
 using context::kPageLines;
 
-inline constexpr const char* kResourceFile = "PICTDEX.API";
+using context::kResourceFile;
 inline constexpr int kMainMenu = 11;
 
 class Program {
