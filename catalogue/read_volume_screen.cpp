@@ -165,7 +165,8 @@ void ChangeDefaultDrive(context::Context& ctx) {
 
   context::Choice choice;
   do {
-    choice = context::WaitForChoice(ctx, {.pauseOnLeave = true, .takeEnter = true});
+    // The drive's little form does not keep the clock.
+    choice = context::WaitForChoice(ctx, {.pauseOnLeave = true, .takeEnter = true, .clock = false});
   } while (choice.kind != context::Choice::Enter && choice.kind != context::Choice::Leave);
 
   std::string& drive = ctx.state.settings.DefaultDrive;

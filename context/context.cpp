@@ -26,7 +26,7 @@ void Context::ShowHelp() {
 
 Choice WaitForChoice(Context& ctx, const WaitRules& rules) {
   for (;;) {
-    ctx.WriteClock();
+    if (rules.clock) ctx.WriteClock();
     switch (ctx.kit.KitEvent(0)) {
       case kit::kEvButton:
         return {Choice::Button, ctx.kit.KitEvent(12)};

@@ -47,6 +47,7 @@ struct Choice {
 struct WaitRules {
   bool pauseOnLeave = true;  // Esc and the right button play the pause first
   bool takeEnter = false;    // an Enter no button took ends the wait
+  bool clock = true;         // the clock is written before each event
 };
 
 // The wait of every screen: the clock is written before each event; F1 shows
