@@ -24,6 +24,13 @@ std::filesystem::path ResolveIn(const std::filesystem::path& folder, std::string
   auto found = FindNoCase(folder, *canonical);
   return folder / (found ? *found : *canonical);
 }
+
+// Whether the folder has an entry of the name, whatever it is or leads to.
+bool EntryPresent(const std::filesystem::path& folder, std::string_view dosName) {
+  auto canonical = CanonicalDosName(dosName);
+  if (!canonical) throw RunError(kBadFileName);
+  return FindNoCase(folder, *canonical).has_value();
+}
 }  // namespace
 
 struct Dos::OpenFile {
@@ -325,7 +332,9 @@ std::optional<std::vector<uint8_t>> Dos::ReadWhole(std::string_view dosName) con
 void Dos::FinishCutReplacements(
     const std::vector<std::pair<std::string, std::vector<std::string>>>& pairs) {
   for (const auto& [target, candidates] : pairs) {
-    if (Exists(target)) continue;
+    // Any entry of the target's name stands, readable or not: a link to a
+    // stick that is not mounted is no replacement cut short.
+    if (Retrying([&] { return EntryPresent(shared_->folder, target); })) continue;
     for (const auto& candidate : candidates) {
       if (!Exists(candidate)) continue;
       Rename(candidate, target);

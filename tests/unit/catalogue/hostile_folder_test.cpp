@@ -1,0 +1,152 @@
+// The catalogue folder as people really have it: editors' backups, links to
+// sticks that are not mounted, folders and pipes where files belong. Start-up
+// (the recovery, then the recount) either reads a catalogue or says why it
+// cannot, and never throws the volume list away over a file it could not read.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue/lines.h"
+#include "catalogue/recovery.h"
+#include "catalogue/status.h"
+#include "temp_folder.h"
+
+namespace catalogue {
+namespace {
+
+using testing_support::Abandoned;
+using testing_support::Quoted;
+using testing_support::Session;
+using testing_support::TempFolder;
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kSettings{"A:", "", "", "", "*.GIF"};
+const std::vector<std::string> kCatalogue{CatalogueLine("BEACH", 12000, "HOLIDAY"),
+                                          CatalogueLine("SUNSET", 345678, "HOLIDAY")};
+const std::string kVolumes = Quoted({HeaderLine(), VolumeLine("HOLIDAY", 357, 2)});
+
+using Make = std::function<void(const TempFolder&, const std::string& name)>;
+
+void SelfLoop(const TempFolder& f, const std::string& name) {
+  ASSERT_EQ(::symlink(name.c_str(), (f.Path() / name).c_str()), 0);
+}
+// The catalogue kept on a stick that is not mounted now.
+void LinkToMissingStick(const TempFolder& f, const std::string& name) {
+  ASSERT_EQ(::symlink((f.Path() / "stick" / name).c_str(), (f.Path() / name).c_str()), 0);
+}
+void Folder(const TempFolder& f, const std::string& name) { fs::create_directory(f.Path() / name); }
+void Pipe(const TempFolder& f, const std::string& name) {
+  ASSERT_EQ(::mkfifo((f.Path() / name).c_str(), 0600), 0);
+}
+
+class HostileFolderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder.Write("GIF.CFG", Quoted(kSettings));
+    folder.Write("GIF.VOL", kVolumes);
+  }
+  // Start-up as the program makes it: the quiet recovery, then the recount
+  // through the handled view.
+  void Start() {
+    {
+      dos::Dos quiet(folder.Path());
+      RecoverCatalogueFiles(quiet);
+    }
+    ComputeStatus(0, session.files, status, settings);
+  }
+
+  TempFolder folder;
+  Session session{folder.Path()};
+  CatalogueStatus status;
+  Settings settings;
+};
+
+// A file whose short name was made from a longer or lossy one is no catalogue.
+class NotTheCatalogue : public HostileFolderTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(NotTheCatalogue, StartsWithoutOne) {
+  folder.Write(GetParam(), Quoted(kCatalogue));
+  Start();
+  EXPECT_EQ(session.errors, std::vector<int>{});
+  EXPECT_EQ(status.CatalogueExists, 0);
+  EXPECT_TRUE(folder.Has(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NotTheCatalogue,
+                         testing::Values("GIF.CAT~", "gif.catalogue", "GIF.CAT.bak", "gif .cat",
+                                         "GIF.CA~", ".GIF.CAT"));
+
+struct UnreadableCase {
+  const char* name;
+  Make make;
+  std::vector<std::string> beside;  // other files in the folder, holding the catalogue
+};
+
+// An entry named as the catalogue that cannot be read as a regular file is
+// an access error with its dialog; the volume file keeps its volumes and
+// nothing is renamed over the entry.
+class UnreadableCatalogue : public HostileFolderTest, public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableCatalogue, IsAnAccessErrorAndNothingIsRewritten) {
+  GetParam().make(folder, "GIF.CAT");
+  for (const std::string& name : GetParam().beside) folder.Write(name, Quoted(kCatalogue));
+  const std::vector<std::string> names = folder.Names();
+
+  EXPECT_THROW(Start(), Abandoned);
+  EXPECT_EQ(session.errors, std::vector<int>{dos::kPathFileAccessError});
+  EXPECT_EQ(folder.Read("GIF.VOL"), kVolumes);
+  EXPECT_EQ(folder.Names(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, UnreadableCatalogue,
+    testing::Values(UnreadableCase{"LinkToMissingStick", LinkToMissingStick, {}},
+                    UnreadableCase{"LinkLoop", SelfLoop, {}}, UnreadableCase{"Folder", Folder, {}},
+                    UnreadableCase{"Pipe", Pipe, {}},
+                    // What a cut add or delete leaves stays for when the stick is back.
+                    UnreadableCase{"LinkToMissingStickBesideTCat", LinkToMissingStick, {"T.CAT"}},
+                    UnreadableCase{"LinkToMissingStickBesideTempCat", LinkToMissingStick, {"TEMP.CAT"}}),
+    [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HostileFolderTest, CatalogueOnAMountedStickIsFollowed) {
+  folder.Write("stick/GIF.CAT", Quoted(kCatalogue));
+  LinkToMissingStick(folder, "GIF.CAT");
+  Start();
+  EXPECT_EQ(session.errors, std::vector<int>{});
+  EXPECT_EQ(status.CatalogueExists, 1);
+  EXPECT_EQ(status.FileCountText, " 2");
+  EXPECT_EQ(status.VolumeCountText, " 1");
+}
+
+struct LoopCase {
+  const char* name;
+  const char* loop;       // the file that is a link to itself
+  bool catalogue;         // whether a readable catalogue is there
+};
+
+// A link loop where a program file should be is the access error, which the
+// handler knows, not an error number that ends the program without a word.
+class ProgramFileLoop : public HostileFolderTest, public testing::WithParamInterface<LoopCase> {};
+
+TEST_P(ProgramFileLoop, IsAnAccessError) {
+  if (GetParam().catalogue) folder.Write("GIF.CAT", Quoted(kCatalogue));
+  fs::remove(folder.Path() / GetParam().loop);
+  SelfLoop(folder, GetParam().loop);
+  EXPECT_THROW(Start(), Abandoned);
+  EXPECT_EQ(session.errors, std::vector<int>{dos::kPathFileAccessError});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProgramFileLoop,
+    testing::Values(LoopCase{"VolumeFile", "GIF.VOL", true}, LoopCase{"VolumeFileNoCatalogue", "GIF.VOL", false},
+                    LoopCase{"Settings", "GIF.CFG", true}, LoopCase{"SettingsNoCatalogue", "GIF.CFG", false}),
+    [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace catalogue
