@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "dos/drives.h"
 #include "dos/names.h"
@@ -251,6 +252,22 @@ std::optional<uint8_t> Dos::Get(int handle) {
 }
 
 bool Dos::AtEof(int handle) { return !Peek(handle).has_value(); }
+
+void Dos::SkipUntil(int handle, std::string_view stops) {
+  Retrying([&] {
+    OpenFile& f = Handle(handle);
+    if (f.mode != OpenMode::Input) throw RunError(kBadFileMode);
+    while (FillInput(f.fd.Get(), f.buffer, f.pos, f.eof, shared_->folder)) {
+      // One memchr per stop, each over what is left before the nearest found.
+      size_t stop = f.buffer.size();
+      for (char s : stops)
+        if (const void* p = std::memchr(f.buffer.data() + f.pos, s, stop - f.pos))
+          stop = static_cast<size_t>(static_cast<const char*>(p) - f.buffer.data());
+      f.pos = stop;
+      if (stop < f.buffer.size()) return;
+    }
+  });
+}
 
 void Dos::Delete(std::string_view dosName) {
   Retrying([&] {

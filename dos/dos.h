@@ -89,6 +89,9 @@ class Dos {
   std::optional<uint8_t> Peek(int handle);
   std::optional<uint8_t> Get(int handle);
   bool AtEof(int handle);
+  // Passes over input bytes up to the first of `stops` or the end, in large
+  // steps: the rest of a damaged line of gigabytes is not read byte by byte.
+  void SkipUntil(int handle, std::string_view stops);
   void Write(int handle, std::string_view bytes);
   void Delete(std::string_view dosName);              // missing: 53
   // `to` must not exist (58), as with DOS's own rename.

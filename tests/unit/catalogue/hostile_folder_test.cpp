@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -147,6 +148,25 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LoopCase{"VolumeFile", "GIF.VOL", true}, LoopCase{"VolumeFileNoCatalogue", "GIF.VOL", false},
                     LoopCase{"Settings", "GIF.CFG", true}, LoopCase{"SettingsNoCatalogue", "GIF.CFG", false}),
     [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+
+// A catalogue with a damaged line of megabytes (a sparse file reads as NUL
+// bytes) counts that line as one file of 0k and reads on after it.
+class HugeDamagedLine : public HostileFolderTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(HugeDamagedLine, IsOneFileOfNoSize) {
+  {
+    std::ofstream cat(folder.Path() / "GIF.CAT", std::ios::binary);
+    cat << Quoted({kCatalogue[0]}) << GetParam() << std::string(3u << 20, GetParam().empty() ? 'x' : '\0')
+        << "\r\n" << Quoted({kCatalogue[1]});
+  }
+  Start();
+  EXPECT_EQ(session.errors, std::vector<int>{});
+  EXPECT_EQ(status.FileCount, 3);
+  EXPECT_EQ(status.SizeTotal, 12 + 345);
+}
+
+// Unquoted, and quoted without its closing quote.
+INSTANTIATE_TEST_SUITE_P(Lines, HugeDamagedLine, testing::Values("", "\""));
 
 }  // namespace
 }  // namespace catalogue
