@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string>
 
 #include "dos/dos.h"
 #include "kit/kit.h"
+#include "kit/term/needs_terminal.h"
 #include "kit/term/terminal.h"
 #include "shell/program.h"
 #include "shell/program_commands.h"
@@ -18,6 +20,10 @@ int main() {
   }
   try {
     kit::SystemClock clock;
+    if (std::string why; !kit::term::UsableTerminal(why)) {
+      std::fprintf(stderr, "pictdex: %s\n", why.c_str());
+      return 2;
+    }
     kit::term::TerminalBackend terminal;
     kit::Kit kit(terminal, clock);
     dos::Dos dos(folder);
