@@ -3,9 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "dos/dos.h"
 #include "dos/names.h"
 
 namespace {
@@ -31,6 +35,19 @@ void BM_ShortNamesCameraExport(benchmark::State& state) {
 }
 BENCHMARK(BM_ShortNamesCameraExport)->Arg(1000)->Arg(10000)->Arg(20000)->Arg(100000)
     ->Unit(benchmark::kMillisecond);
+
+// The listing a start-up makes of a catalogue folder that holds a camera's
+// export beside the catalogue.
+void BM_ListCameraFolder(benchmark::State& state) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pictdex-bench-XXXXXX").string();
+  const std::filesystem::path folder = mkdtemp(pattern.data());
+  for (const std::string& name : CameraExport(state.range(0))) std::ofstream(folder / name) << "x";
+  dos::Dos dos(folder);
+  for (auto _ : state) dos.RunCommand("DIR > TEMP.DIR");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ListCameraFolder)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
