@@ -351,7 +351,7 @@ void Dos::FinishCutReplacements(
   for (const auto& [target, candidates] : pairs) {
     // Any entry of the target's name stands, readable or not: a link to a
     // stick that is not mounted is no replacement cut short.
-    if (Retrying([&] { return EntryPresent(shared_->folder, target); })) continue;
+    if (Retrying([&, &name = target] { return EntryPresent(shared_->folder, name); })) continue;
     for (const auto& candidate : candidates) {
       if (!Exists(candidate)) continue;
       Rename(candidate, target);
