@@ -128,6 +128,10 @@ int Dos::Open(std::string_view dosName, OpenMode mode) {
     std::filesystem::path path = ResolveIn(shared_->folder, dosName);
     struct stat before;
     bool existed = ::stat(path.c_str(), &before) == 0;
+    // A link that leads nowhere (to a stick not mounted, or round in a loop)
+    // is there but cannot be used: neither a missing file nor one to create
+    // at the far end of the link.
+    if (!existed && ::lstat(path.c_str(), &before) == 0) throw RunError(kPathFileAccessError);
     int flags = O_CLOEXEC | O_NONBLOCK;  // never hang on a pipe someone left here
     switch (mode) {
       case OpenMode::Input: flags |= O_RDONLY; break;

@@ -41,6 +41,11 @@ void SelfLoop(const TempFolder& f, const std::string& name) {
 void LinkToMissingStick(const TempFolder& f, const std::string& name) {
   ASSERT_EQ(::symlink((f.Path() / "stick" / name).c_str(), (f.Path() / name).c_str()), 0);
 }
+// The stick's mount point is there, empty, with the stick not mounted on it.
+void LinkToEmptyMountPoint(const TempFolder& f, const std::string& name) {
+  fs::create_directory(f.Path() / "stick");
+  LinkToMissingStick(f, name);
+}
 void Folder(const TempFolder& f, const std::string& name) { fs::create_directory(f.Path() / name); }
 void Pipe(const TempFolder& f, const std::string& name) {
   ASSERT_EQ(::mkfifo((f.Path() / name).c_str(), 0600), 0);
@@ -108,6 +113,7 @@ TEST_P(UnreadableCatalogue, IsAnAccessErrorAndNothingIsRewritten) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, UnreadableCatalogue,
     testing::Values(UnreadableCase{"LinkToMissingStick", LinkToMissingStick, {}},
+                    UnreadableCase{"LinkToEmptyMountPoint", LinkToEmptyMountPoint, {}},
                     UnreadableCase{"LinkLoop", SelfLoop, {}}, UnreadableCase{"Folder", Folder, {}},
                     UnreadableCase{"Pipe", Pipe, {}},
                     // What a cut add or delete leaves stays for when the stick is back.
@@ -125,29 +131,39 @@ TEST_F(HostileFolderTest, CatalogueOnAMountedStickIsFollowed) {
   EXPECT_EQ(status.VolumeCountText, " 1");
 }
 
-struct LoopCase {
+struct LinkCase {
   const char* name;
-  const char* loop;       // the file that is a link to itself
+  const char* file;       // the file that is a link leading nowhere
+  Make make;
   bool catalogue;         // whether a readable catalogue is there
 };
 
-// A link loop where a program file should be is the access error, which the
-// handler knows, not an error number that ends the program without a word.
-class ProgramFileLoop : public HostileFolderTest, public testing::WithParamInterface<LoopCase> {};
+// A link loop, or a link to a stick that is not mounted, where the volume or
+// settings file should be is the access error, which the handler knows: not
+// an error number that ends the program without a word, nor a missing
+// program file, nor a new file made at the far end of the link.
+class ProgramFileLink : public HostileFolderTest, public testing::WithParamInterface<LinkCase> {};
 
-TEST_P(ProgramFileLoop, IsAnAccessError) {
+TEST_P(ProgramFileLink, IsAnAccessError) {
   if (GetParam().catalogue) folder.Write("GIF.CAT", Quoted(kCatalogue));
-  fs::remove(folder.Path() / GetParam().loop);
-  SelfLoop(folder, GetParam().loop);
+  fs::remove(folder.Path() / GetParam().file);
+  GetParam().make(folder, GetParam().file);
   EXPECT_THROW(Start(), Abandoned);
   EXPECT_EQ(session.errors, std::vector<int>{dos::kPathFileAccessError});
+  EXPECT_FALSE(fs::exists(folder.Path() / "stick" / GetParam().file));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, ProgramFileLoop,
-    testing::Values(LoopCase{"VolumeFile", "GIF.VOL", true}, LoopCase{"VolumeFileNoCatalogue", "GIF.VOL", false},
-                    LoopCase{"Settings", "GIF.CFG", true}, LoopCase{"SettingsNoCatalogue", "GIF.CFG", false}),
-    [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+    Files, ProgramFileLink,
+    testing::Values(LinkCase{"VolumeFileLoop", "GIF.VOL", SelfLoop, true},
+                    LinkCase{"VolumeFileLoopNoCatalogue", "GIF.VOL", SelfLoop, false},
+                    LinkCase{"SettingsLoop", "GIF.CFG", SelfLoop, true},
+                    LinkCase{"SettingsLoopNoCatalogue", "GIF.CFG", SelfLoop, false},
+                    LinkCase{"VolumeFileOnMissingStick", "GIF.VOL", LinkToMissingStick, true},
+                    LinkCase{"VolumeFileOnMissingStickNoCatalogue", "GIF.VOL", LinkToMissingStick, false},
+                    LinkCase{"VolumeFileOnEmptyMountPointNoCatalogue", "GIF.VOL", LinkToEmptyMountPoint, false},
+                    LinkCase{"SettingsOnMissingStick", "GIF.CFG", LinkToMissingStick, true}),
+    [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 // A catalogue with a damaged line of megabytes (a sparse file reads as NUL
 // bytes) counts that line as one file of 0k and reads on after it.
