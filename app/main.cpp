@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "app/printer_port.h"
 #include "catalogue/file_names.h"
@@ -14,6 +15,7 @@
 #include "dos/dos.h"
 #include "dos/names.h"
 #include "kit/kit.h"
+#include "kit/term/needs_terminal.h"
 #include "kit/term/terminal.h"
 #include "shell/program.h"
 #include "shell/program_commands.h"
@@ -42,6 +44,10 @@ int RunProgram(const std::filesystem::path& folder) {
   }
   try {
     kit::SystemClock clock;
+    if (std::string why; !kit::term::UsableTerminal(why)) {
+      std::fprintf(stderr, "pictdex: %s\n", why.c_str());
+      return 2;
+    }
     kit::term::TerminalBackend terminal;
     kit::Kit kit(terminal, clock);
     kit.SetPrinterPort(std::make_shared<app::Lpt1Port>(std::move(printer)));

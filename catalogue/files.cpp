@@ -14,6 +14,7 @@ class DosSource {
   DosSource(dos::Dos& dos, int handle) : dos_(dos), handle_(handle) {}
   std::optional<uint8_t> Peek() { return dos_.Peek(handle_); }
   std::optional<uint8_t> Get() { return dos_.Get(handle_); }
+  void SkipUntil(std::string_view stops) { dos_.SkipUntil(handle_, stops); }
 
  private:
   dos::Dos& dos_;

@@ -9,7 +9,12 @@
 // Line ends are CR LF, a lone CR or a lone LF (files made on Linux).
 // A quoted item missing its closing quote ends at its line end, so one
 // damaged line cannot swallow the lines after it.
+// An item keeps at most kMaxItem characters and the rest of it is passed
+// over, so a damaged or hostile file is read as damaged lines in constant
+// memory, whatever its length.
 // Reading past the end is the caller's business (CatalogueFiles).
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,11 +22,17 @@
 
 namespace catalogue {
 
+// A catalogue line is 27 characters, a volume line 26; the longest sound
+// items are settings and listing lines naming a folder path (4096 at most).
+inline constexpr size_t kMaxItem = 64 * 1024;
+
 inline bool IsBlank(uint8_t c) { return c == ' ' || c == '\t'; }
 inline bool IsLineEnd(uint8_t c) { return c == '\r' || c == '\n'; }
 
 // Source: anything with Peek() and Get() returning std::optional<uint8_t>,
-// nullopt at the end.
+// nullopt at the end. One that also has SkipUntil(stops), passing over bytes
+// up to the first of `stops` or the end, passes over the rest of a long item
+// in large steps rather than byte by byte.
 template <class Source>
 void SkipLineEnd(Source& in) {
   auto c = in.Peek();
@@ -30,6 +41,25 @@ void SkipLineEnd(Source& in) {
     c = in.Peek();
   }
   if (c && *c == '\n') in.Get();
+}
+
+// Appends to `item` up to the first of `stops` (characters other than
+// NUL), keeping at most kMaxItem characters and passing over the rest.
+template <class Source>
+void ReadUpTo(Source& in, std::string& item, std::string_view stops) {
+  std::optional<uint8_t> c;
+  while ((c = in.Peek()) && stops.find(static_cast<char>(*c)) == std::string_view::npos) {
+    if (item.size() == kMaxItem) {
+      if constexpr (requires { in.SkipUntil(stops); }) {
+        in.SkipUntil(stops);
+      } else {
+        while ((c = in.Peek()) && stops.find(static_cast<char>(*c)) == std::string_view::npos) in.Get();
+      }
+      return;
+    }
+    in.Get();
+    item += static_cast<char>(*c);
+  }
 }
 
 template <class Source>
@@ -41,7 +71,8 @@ std::string ReadItemFrom(Source& in) {
 
   if (*c == '"') {
     in.Get();
-    while ((c = in.Peek()) && *c != '"' && !IsLineEnd(*c)) item += static_cast<char>(*in.Get());
+    ReadUpTo(in, item, "\"\r\n");
+    c = in.Peek();
     if (c && *c == '"') {
       in.Get();
       while ((c = in.Peek()) && IsBlank(*c)) in.Get();
@@ -54,7 +85,8 @@ std::string ReadItemFrom(Source& in) {
     return item;
   }
 
-  while ((c = in.Peek()) && *c != ',' && !IsLineEnd(*c)) item += static_cast<char>(*in.Get());
+  ReadUpTo(in, item, ",\r\n");
+  c = in.Peek();
   if (c && *c == ',')
     in.Get();
   else
@@ -75,6 +107,9 @@ class TextSource {
     auto c = Peek();
     if (c) ++pos_;
     return c;
+  }
+  void SkipUntil(std::string_view stops) {
+    pos_ = std::min(text_.find_first_of(stops, pos_), text_.size());
   }
   bool AtEnd() const { return pos_ >= text_.size(); }
 

@@ -7,6 +7,7 @@
 #include "catalogue/files.h"
 #include "catalogue/lines.h"
 #include "context/number_text.h"
+#include "dos/names.h"
 
 namespace catalogue {
 
@@ -16,14 +17,22 @@ using context::NumberText;
 namespace {
 
 // Looks for the catalogue file's entry in a listing of the current folder.
+// The listing shows regular files only. An entry of the catalogue's name
+// that it leaves out (a link to a stick that is not mounted, a folder, a
+// pipe) is a catalogue that cannot be read, not a missing one: counting it
+// as none would throw the volume list away, so it is an access error.
 bool CatalogueListed(CatalogueFiles& files) {
-  files.RunCommand(kListFolderCommand);
-  int handle = files.Open(kFolderListing, dos::OpenMode::Input);
-  bool found = false;
-  while (!found && !files.AtEnd(handle)) found = files.ReadItem(handle).starts_with(kCatalogueEntry);
-  files.CloseAll();
-  files.DeleteFile(kFolderListing);
-  return found;
+  return files.Dos().Retrying([&] {
+    files.RunCommand(kListFolderCommand);
+    int handle = files.Open(kFolderListing, dos::OpenMode::Input);
+    bool found = false;
+    while (!found && !files.AtEnd(handle)) found = files.ReadItem(handle).starts_with(kCatalogueEntry);
+    files.CloseAll();
+    files.DeleteFile(kFolderListing);
+    if (!found && dos::FindNoCase(files.Dos().Folder(), kCatalogueFile))
+      throw dos::RunError(dos::kPathFileAccessError);
+    return found;
+  });
 }
 
 void WriteEmptyVolumeFile(CatalogueFiles& files) {

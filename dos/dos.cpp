@@ -26,6 +26,13 @@ std::filesystem::path ResolveIn(const std::filesystem::path& folder, std::string
   auto found = FindNoCase(folder, *canonical);
   return folder / (found ? *found : *canonical);
 }
+
+// Whether the folder has an entry of the name, whatever it is or leads to.
+bool EntryPresent(const std::filesystem::path& folder, std::string_view dosName) {
+  auto canonical = CanonicalDosName(dosName);
+  if (!canonical) throw RunError(kBadFileName);
+  return FindNoCase(folder, *canonical).has_value();
+}
 }  // namespace
 
 struct Dos::OpenFile {
@@ -122,6 +129,10 @@ int Dos::Open(std::string_view dosName, OpenMode mode) {
     std::filesystem::path path = ResolveIn(shared_->folder, dosName);
     struct stat before;
     bool existed = ::stat(path.c_str(), &before) == 0;
+    // A link that leads nowhere (to a stick not mounted, or round in a loop)
+    // is there but cannot be used: neither a missing file nor one to create
+    // at the far end of the link.
+    if (!existed && ::lstat(path.c_str(), &before) == 0) throw RunError(kPathFileAccessError);
     int flags = O_CLOEXEC | O_NONBLOCK;  // never hang on a pipe someone left here
     switch (mode) {
       case OpenMode::Input: flags |= O_RDONLY; break;
@@ -286,6 +297,22 @@ size_t Dos::Read(int handle, std::span<char> into) {
   });
 }
 
+void Dos::SkipUntil(int handle, std::string_view stops) {
+  Retrying([&] {
+    OpenFile& f = Handle(handle);
+    if (f.mode != OpenMode::Input) throw RunError(kBadFileMode);
+    while (FillInput(f.fd.Get(), f.buffer, f.pos, f.eof, shared_->folder)) {
+      // One memchr per stop, each over what is left before the nearest found.
+      size_t stop = f.buffer.size();
+      for (char s : stops)
+        if (const void* p = std::memchr(f.buffer.data() + f.pos, s, stop - f.pos))
+          stop = static_cast<size_t>(static_cast<const char*>(p) - f.buffer.data());
+      f.pos = stop;
+      if (stop < f.buffer.size()) return;
+    }
+  });
+}
+
 void Dos::Delete(std::string_view dosName) {
   Retrying([&] {
     std::filesystem::path path = ResolveIn(shared_->folder, dosName);
@@ -366,7 +393,9 @@ std::optional<std::vector<uint8_t>> Dos::ReadWhole(std::string_view dosName) con
 void Dos::FinishCutReplacements(
     const std::vector<std::pair<std::string, std::vector<std::string>>>& pairs) {
   for (const auto& [target, candidates] : pairs) {
-    if (Exists(target)) continue;
+    // Any entry of the target's name stands, readable or not: a link to a
+    // stick that is not mounted is no replacement cut short.
+    if (Retrying([&, &name = target] { return EntryPresent(shared_->folder, name); })) continue;
     for (const auto& candidate : candidates) {
       if (!Exists(candidate)) continue;
       Rename(candidate, target);

@@ -98,6 +98,9 @@ class Dos {
   // Up to into.size() next bytes of an input file, for readers that take a
   // file in large pieces; 0 only at its end. Peek and Get go on after them.
   size_t Read(int handle, std::span<char> into);
+  // Passes over input bytes up to the first of `stops` or the end, in large
+  // steps: the rest of a damaged line of gigabytes is not read byte by byte.
+  void SkipUntil(int handle, std::string_view stops);
   void Write(int handle, std::string_view bytes);
   void Delete(std::string_view dosName);              // missing: 53
   // `to` must not exist (58), as with DOS's own rename.

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <numeric>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace dos {
 
@@ -149,11 +149,25 @@ Basis MakeBasis(std::string_view name) {
   return b;
 }
 
+// The digits of a tail number.
+int Digits(int n) {
+  int d = 1;
+  for (; n >= 10; n /= 10) ++d;
+  return d;
+}
+
+// The base cut to leave room for a tail of `digits` digits after its '~'.
+std::string_view TailPrefix(const Basis& b, int digits) {
+  const size_t room = 8 - 1 - static_cast<size_t>(std::min(digits, 7));
+  return std::string_view(b.base).substr(0, std::min(b.base.size(), room));
+}
+
 std::string WithTail(const Basis& b, int n) {
-  std::string tail = "~" + std::to_string(n);
-  Basis t = b;
-  t.base = b.base.substr(0, std::min(b.base.size(), 8 - tail.size())) + tail;
-  return t.Name();
+  std::string name(TailPrefix(b, Digits(n)));
+  name += '~';
+  name += std::to_string(n);
+  if (!b.ext.empty()) name += "." + b.ext;
+  return name;
 }
 
 }  // namespace
@@ -170,27 +184,37 @@ std::vector<std::string> ShortNames(const std::vector<std::string>& longNames) {
   for (const auto& name : longNames) basis.push_back(MakeBasis(name));
 
   std::vector<std::string> result(n);
-  std::set<std::string> taken;
+  std::unordered_set<std::string> taken;
+  taken.reserve(n);
   // Names that are already 8.3 keep them; only shortened ones may move.
   for (size_t i : order) {
     if (!basis[i].lossy && taken.insert(basis[i].Name()).second) result[i] = basis[i].Name();
   }
-  std::map<std::string, int> count;
-  for (size_t i : order)
-    if (result[i].empty()) ++count[basis[i].Name()];
+  // A shortened name always gets a tail, so it can never be taken for a
+  // file's real name. Each run of tails ("PREFIX~" with so many digits and
+  // the extension) keeps the lowest number not yet tried: every number below
+  // it is taken for good, so each is passed over once, not once per name.
+  std::unordered_map<std::string, int> nextTail;
   for (size_t i : order) {
     if (!result[i].empty()) continue;
-    const std::string plain = basis[i].Name();
-    if (count[plain] == 1 && taken.insert(plain).second) {
-      result[i] = plain;
-      continue;
-    }
-    for (int k = 1;; ++k) {
-      std::string candidate = WithTail(basis[i], k);
+    const Basis& b = basis[i];
+    for (int k = 1;;) {
+      const int digits = Digits(k);
+      std::string run(TailPrefix(b, digits));
+      run += '~';
+      run += static_cast<char>('0' + digits);
+      run += '.';
+      run += b.ext;
+      int& next = nextTail.try_emplace(std::move(run), k).first->second;
+      k = std::max(k, next);
+      if (Digits(k) != digits) continue;  // this run is full: on to more digits
+      next = k + 1;
+      std::string candidate = WithTail(b, k);
       if (taken.insert(candidate).second) {
-        result[i] = candidate;
+        result[i] = std::move(candidate);
         break;
       }
+      ++k;
     }
   }
   return result;

@@ -25,7 +25,9 @@ std::optional<std::string> FindNoCase(const std::filesystem::path& folder,
 
 // The 8.3 names ("BASE.EXT" or "BASE") of the entries of one folder, in the
 // order given: upper case, forbidden characters turned into '_', blanks and
-// inner dots dropped, cut to 8 + 3; where that makes two alike, "~1", "~2"...
+// inner dots dropped, cut to 8 + 3. A name that had to change always gets a
+// tail, "~1", "~2"..., the lowest free one, so a made-up name never equals
+// the real name of another file.
 std::vector<std::string> ShortNames(const std::vector<std::string>& longNames);
 
 // DOS wildcards: '*' fills the rest of its field with '?', '?' matches one

@@ -27,6 +27,8 @@ int DosErrorFromErrno(int err, const std::filesystem::path& folder) {
     case ETXTBSY:
     case EBUSY:
     case EEXIST:
+    case ELOOP:   // a link that leads back to itself
+    case ENXIO:   // a pipe with no one at the other end, a socket
       return kPathFileAccessError;
     case ENOSPC:
     case EDQUOT:

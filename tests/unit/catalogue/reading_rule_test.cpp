@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,72 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TextAfterClosingQuoteIsNextItem", "\"a\"b\r\n", {"a", "b"}},
         Case{"ListingLabelLine", " Volume in drive A is HOLIDAY\r\n", {"Volume in drive A is HOLIDAY"}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace catalogue
+
+namespace catalogue {
+namespace {
+
+// `size` bytes of `fill` and then `tail`, made as they are read, never held.
+class LongSource {
+ public:
+  LongSource(size_t size, char fill, std::string tail) : size_(size), fill_(fill), tail_(std::move(tail)) {}
+  std::optional<uint8_t> Peek() const {
+    if (pos_ < size_) return static_cast<uint8_t>(fill_);
+    if (pos_ - size_ < tail_.size()) return static_cast<uint8_t>(tail_[pos_ - size_]);
+    return std::nullopt;
+  }
+  std::optional<uint8_t> Get() {
+    auto c = Peek();
+    if (c) ++pos_;
+    return c;
+  }
+
+ private:
+  size_t size_;
+  char fill_;
+  std::string tail_;
+  size_t pos_ = 0;
+};
+
+struct LongCase {
+  const char* name;
+  char fill;
+  std::string tail;  // after it, to the end of the file
+  std::vector<std::string> after;  // the items that follow the long one
+};
+
+class LongItem : public testing::TestWithParam<LongCase> {};
+
+// A line of megabytes (a sparse file reads as NUL bytes) is one
+// item cut to the limit, and the items after it are read as they stand.
+TEST_P(LongItem, IsCutAndTheLinesAfterItReadOn) {
+  const LongCase& c = GetParam();
+  constexpr size_t kRun = 8u << 20;
+  LongSource in(kRun, c.fill, c.tail);
+  const std::string item = ReadItemFrom(in);
+  EXPECT_EQ(item.size(), kMaxItem);
+  EXPECT_EQ(item, std::string(kMaxItem, c.fill));
+  std::vector<std::string> rest;
+  while (in.Peek()) rest.push_back(ReadItemFrom(in));
+  EXPECT_EQ(rest, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongItem,
+    testing::Values(LongCase{"SparseFile", '\0', "", {}},
+                    LongCase{"Unquoted", 'x', ",next\r\n\"SUNSET    345k  HOLIDAY    \"\r\n",
+                             {"next", "SUNSET    345k  HOLIDAY    "}},
+                    LongCase{"UnquotedToLineEnd", 'x', "\r\nlast\r\n", {"last"}}),
+    [](const testing::TestParamInfo<LongCase>& info) { return std::string(info.param.name); });
+
+TEST(LongQuotedItem, IsCutAndTheLinesAfterItReadOn) {
+  const std::string tail(200000, 'q');
+  const std::string text = "\"" + tail + "\" , after\r\n\"" + tail + "\r\nlast\r\n";
+  EXPECT_EQ(ReadAll(text),
+            (std::vector<std::string>{std::string(kMaxItem, 'q'), "after", std::string(kMaxItem, 'q'), "last"}));
+}
 
 }  // namespace
 }  // namespace catalogue

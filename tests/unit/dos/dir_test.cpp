@@ -171,7 +171,7 @@ TEST_F(DirCommandTest, ListsTheMatchingRegularFilesInNameOrder) {
   auto lines = Listing("DIR disks/Holiday/*.GIF > TempDir");
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(NoLeadingBlanks(lines[1]).substr(21), "HOLIDAY");
-  EXPECT_EQ(Entries(lines), (std::vector<std::string>{"LONGNAME GIF", "MOON     GIF", "SUNSET   GIF"}));
+  EXPECT_EQ(Entries(lines), (std::vector<std::string>{"LONGNA~1 GIF", "MOON     GIF", "SUNSET   GIF"}));
   EXPECT_EQ(NoLeadingBlanks(lines[lines.size() - 2]).substr(0, 9), "3 file(s)");
   EXPECT_TRUE(errors.empty());
 }
@@ -199,12 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
     Places, DirPlaceTest,
     ::testing::Values(
         PlaceCase{"pattern in lower case", "dir disks/Holiday/*.gif > tempdir", 'C',
-                  {"LONGNAME GIF", "MOON     GIF", "SUNSET   GIF"}},
+                  {"LONGNA~1 GIF", "MOON     GIF", "SUNSET   GIF"}},
         PlaceCase{"a narrower pattern", "DIR disks/Holiday/S*.GIF > TempDir", 'C', {"SUNSET   GIF"}},
         PlaceCase{"no pattern means all", "DIR disks/Holiday/ > TempDir", 'C',
-                  {"LONGNAME GIF", "MOON     GIF", "NOTES    TXT", "SUNSET   GIF"}},
+                  {"LONGNA~1 GIF", "MOON     GIF", "NOTES    TXT", "SUNSET   GIF"}},
         PlaceCase{"the floppy letter", "DIR A:*.GIF > TempDir", 'A',
-                  {"LONGNAME GIF", "MOON     GIF", "SUNSET   GIF"}},
+                  {"LONGNA~1 GIF", "MOON     GIF", "SUNSET   GIF"}},
         PlaceCase{"the second floppy letter, lower case", "DIR b:m*.* > TempDir", 'B',
                   {"MOON     GIF"}},
         PlaceCase{"a DOS path on the floppy in any case", "DIR A:\\pics\\*.GIF > TempDir", 'A',

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,13 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
     Folders, ShortNamesTest,
     ::testing::Values(
         ShortCase{{"sunset.gif", "README"}, {"SUNSET.GIF", "README"}},
-        ShortCase{{"Holiday Sunset.gif"}, {"HOLIDAYS.GIF"}},
-        ShortCase{{"a\"b,c d.gif"}, {"A_B_CD.GIF"}},
-        ShortCase{{"a+b;c=d[1].jpeg"}, {"A_B_C_D_.JPE"}},
-        ShortCase{{"my.photo.v2.gif"}, {"MYPHOTOV.GIF"}},
-        ShortCase{{"caf\xc3\xa9.gif"}, {"CAF_.GIF"}},
-        ShortCase{{"...x.gif"}, {"X.GIF"}},
-        ShortCase{{" .gif"}, {"_.GIF"}},
+        ShortCase{{"Holiday Sunset.gif"}, {"HOLIDA~1.GIF"}},
+        ShortCase{{"a\"b,c d.gif"}, {"A_B_CD~1.GIF"}},
+        ShortCase{{"a+b;c=d[1].jpeg"}, {"A_B_C_~1.JPE"}},
+        ShortCase{{"my.photo.v2.gif"}, {"MYPHOT~1.GIF"}},
+        ShortCase{{"caf\xc3\xa9.gif"}, {"CAF_~1.GIF"}},
+        ShortCase{{"...x.gif"}, {"X~1.GIF"}},
+        ShortCase{{" .gif"}, {"_~1.GIF"}},
         // Shortening makes them alike: numbered in name order.
         ShortCase{{"Holiday Sunset 2.gif", "Holiday Sunset 1.gif"},
                   {"HOLIDA~2.GIF", "HOLIDA~1.GIF"}},
@@ -76,7 +77,41 @@ INSTANTIATE_TEST_SUITE_P(
                    "abcdefghij9.gif", "abcdefghijA.gif"},
                   {"ABCDEF~1.GIF", "ABCDEF~2.GIF", "ABCDEF~3.GIF", "ABCDEF~4.GIF",
                    "ABCDEF~5.GIF", "ABCDEF~6.GIF", "ABCDEF~7.GIF", "ABCDEF~8.GIF",
-                   "ABCDEF~9.GIF", "ABCDE~10.GIF"}}));
+                   "ABCDEF~9.GIF", "ABCDE~10.GIF"}},
+        // An editor's backup or a longer extension is never taken for the
+        // file it is named after.
+        ShortCase{{"GIF.CAT~"}, {"GIF~1.CAT"}},
+        ShortCase{{"gif.catalogue", "GIF.CAT~", "GIF.CAT"}, {"GIF~2.CAT", "GIF~1.CAT", "GIF.CAT"}},
+        ShortCase{{"Gif.Cat"}, {"GIF.CAT"}},  // case alone changes nothing
+        ShortCase{{"GIF..CAT"}, {"GIF~1.CAT"}},
+        ShortCase{{"abcdefgh.gif.bak"}, {"ABCDEF~1.BAK"}},
+        // Tails of other lengths from bases that share their start.
+        ShortCase{{"AB~1.GIF", "ab cd.gif", "ab.c.gif"}, {"AB~1.GIF", "ABCD~1.GIF", "ABC~1.GIF"}},
+        ShortCase{{"A B.GIF", "AB~1.GIF", "AB~2.GIF", "A  B.GIF"},
+                  {"AB~4.GIF", "AB~1.GIF", "AB~2.GIF", "AB~3.GIF"}}));
+
+// Hundreds of names that shorten alike, among real names that look like
+// tails: every one gets the lowest tail free when its turn comes (in name
+// order), counted here the slow, obvious way.
+TEST(ShortNamesManyTest, LowestFreeTailInNameOrder) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 1200; ++i) names.push_back("IMG_2024 " + std::to_string(100000 + i) + ".jpg");
+  for (const char* real : {"IMG_20~3.JPG", "IMG_2~57.JPG", "IMG_2~10.JPG", "IMG~1000.JPG"})
+    names.push_back(real);
+  const std::vector<std::string> shorts = dos::ShortNames(names);
+
+  std::vector<std::string> taken(names.end() - 4, names.end());
+  for (int i = 0; i < 1200; ++i) {
+    std::string expected;
+    for (int k = 1; expected.empty(); ++k) {
+      const std::string tail = "~" + std::to_string(k);
+      const std::string candidate = std::string("IMG_2024").substr(0, 8 - tail.size()) + tail + ".JPG";
+      if (std::find(taken.begin(), taken.end(), candidate) == taken.end()) expected = candidate;
+    }
+    taken.push_back(expected);
+    ASSERT_EQ(shorts[static_cast<size_t>(i)], expected) << names[static_cast<size_t>(i)];
+  }
+}
 
 struct MatchCase {
   const char* pattern;

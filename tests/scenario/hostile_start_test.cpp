@@ -1,0 +1,76 @@
+// Starting on a catalogue folder that holds what it should not: the user sees
+// the access error's dialog, comes back to the main screen after "Ok", and
+// the volume list is still there.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+#include "kit/kit.h"
+#include "shell/program.h"
+#include "support/fixture.h"
+#include "support/screen.h"
+
+namespace {
+
+constexpr char kIllegal[] = "An Illegal Drive Or Pathname Used - Change Drive - Pathname";
+
+struct Case {
+  const char* name;
+  std::function<void(const testsupport::TempFolder&)> make;
+};
+
+class HostileStart : public testing::TestWithParam<Case> {};
+
+TEST_P(HostileStart, ShowsTheAccessErrorAndKeepsTheVolumes) {
+  testsupport::TempFolder folder;
+  folder.WriteDefaultSettings();
+  folder.WriteQuoted("GIF.VOL", {std::string(26, ' '), "HOLIDAY        345 k     1"});
+  GetParam().make(folder);
+  const std::string volumes = folder.Read("GIF.VOL");
+
+  kit::FakeClock clock;
+  testsupport::RecordingBackend backend{clock};
+  kit::Kit kit{backend, clock};
+  dos::Dos dos{folder.Path()};
+  // "Ok" on the dialog, then Esc and "Y" to quit from the main screen.
+  backend.Key('O').Key(kit::key::Esc).Keys("Y");
+  shell::Program program(kit, dos, shell::Commands{});
+  int code = -1;
+  try {
+    program.StartProgram();
+  } catch (const kit::ProgramExit& exit) {
+    code = exit.code;
+  }
+  EXPECT_EQ(code, 0);
+  const kit::VideoMemory* dialog = backend.FirstWith(kIllegal);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(backend.FirstWith("Do You Really Want To Quit")) << "back on the main screen after Ok";
+  EXPECT_EQ(folder.Read("GIF.VOL"), volumes);
+}
+
+void Link(const testsupport::TempFolder& f, const char* name, const std::string& to) {
+  ASSERT_EQ(::symlink(to.c_str(), (f.Path() / name).c_str()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, HostileStart,
+    testing::Values(
+        Case{"CatalogueOnAStickNotMounted",
+             [](const auto& f) { Link(f, "GIF.CAT", (f.Path() / "stick/GIF.CAT").string()); }},
+        Case{"CatalogueOnAStickNotMountedBesideTCat",
+             [](const auto& f) {
+               Link(f, "GIF.CAT", (f.Path() / "stick/GIF.CAT").string());
+               f.WriteQuoted("T.CAT", {"SUNSET    345k  HOLIDAY    "});
+             }},
+        Case{"CatalogueIsAFolder", [](const auto& f) { std::filesystem::create_directory(f.Path() / "GIF.CAT"); }},
+        Case{"SettingsLinkLoop",
+             [](const auto& f) {
+               f.WriteQuoted("GIF.CAT", {"SUNSET    345k  HOLIDAY    "});
+               std::filesystem::remove(f.Path() / "GIF.CFG");
+               Link(f, "GIF.CFG", "GIF.CFG");
+             }}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
