@@ -1,5 +1,6 @@
 #include "catalogue/recovery.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -78,9 +79,12 @@ bool RecoverCatalogueFiles(dos::Dos& dos) {
   // With the target in place a leftover is stale: it was cut before the old
   // file went, and keeping it would let a later cut pick an old copy.
   for (const auto& [target, candidates] : pairs) {
+    // Only beside a whole file: where the catalogue is a folder or a link
+    // that leads nowhere now, a leftover may be the one good copy.
     bool present = false;
     try {
-      present = dos.Exists(target);
+      std::error_code ec;
+      present = std::filesystem::is_regular_file(dos.Resolve(target), ec);
     } catch (const dos::RunError&) {
     }
     if (!present) continue;

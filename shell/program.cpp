@@ -101,11 +101,18 @@ void Program::StartProgram() {
   // 13: from here on every file, disk or printer error goes to the handler.
   handlerInstalled_ = true;
 
-  for (bool started = false, givenUp = false;;) {
+  for (bool started = false, givenUp = false, settingsRead = false;;) {
     try {
       if (!started) {
         started = true;
         ComputeStatus(0);  // 14
+        settingsRead = true;
+      }
+      if (givenUp && !settingsRead) {
+        // The count was given up at start-up, before the settings were read:
+        // without them a volume would be read from nowhere. Tried once.
+        settingsRead = true;
+        ComputeStatus(catalogue::kSettingsOnly);
       }
       if (givenUp) {
         // A command given up half-way through adding or deleting a volume

@@ -19,6 +19,7 @@ constexpr char kIllegal[] = "An Illegal Drive Or Pathname Used - Change Drive - 
 struct Case {
   const char* name;
   std::function<void(const testsupport::TempFolder&)> make;
+  bool settingsReadable = true;  // else the dialog comes again for them
 };
 
 class HostileStart : public testing::TestWithParam<Case> {};
@@ -35,7 +36,9 @@ TEST_P(HostileStart, ShowsTheAccessErrorAndKeepsTheVolumes) {
   kit::Kit kit{backend, clock};
   dos::Dos dos{folder.Path()};
   // "Ok" on the dialog, then Esc and "Y" to quit from the main screen.
-  backend.Key('O').Key(kit::key::Esc).Keys("Y");
+  backend.Key('O');
+  if (!GetParam().settingsReadable) backend.Key('O');
+  backend.Key(kit::key::Esc).Keys("Y");
   shell::Program program(kit, dos, shell::Commands{});
   int code = -1;
   try {
@@ -48,6 +51,9 @@ TEST_P(HostileStart, ShowsTheAccessErrorAndKeepsTheVolumes) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(backend.FirstWith("Do You Really Want To Quit")) << "back on the main screen after Ok";
   EXPECT_EQ(folder.Read("GIF.VOL"), volumes);
+  // The settings are read all the same, so a volume is read from the drive
+  // they name, not from nowhere.
+  if (GetParam().settingsReadable) EXPECT_EQ(program.State().settings.DefaultDrive, "A:");
 }
 
 void Link(const testsupport::TempFolder& f, const char* name, const std::string& to) {
@@ -70,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                f.WriteQuoted("GIF.CAT", {"SUNSET    345k  HOLIDAY    "});
                std::filesystem::remove(f.Path() / "GIF.CFG");
                Link(f, "GIF.CFG", "GIF.CFG");
-             }}),
+             },
+             false}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -127,3 +127,27 @@ TEST(RecoverCatalogueFilesTest, OldLeftoverIsNotRestoredByALaterCut) {
 
 }  // namespace
 }  // namespace catalogue
+
+namespace catalogue {
+namespace {
+
+// Beside a catalogue that is a folder, or a link to a stick not mounted now,
+// the add's T.CAT may be the one good copy: the recovery leaves it.
+TEST(RecoverCatalogueFilesTest, ALeftoverBesideACatalogueThatIsNoFileStays) {
+  for (bool link : {false, true}) {
+    SCOPED_TRACE(link ? "dangling link" : "folder");
+    TempFolder folder;
+    folder.Write("GIF.VOL", Quoted(kOldVolumes));
+    folder.Write("T.CAT", Quoted(kOldCatalogue));
+    if (link)
+      std::filesystem::create_symlink(folder.Path() / "stick" / "GIF.CAT", folder.Path() / "GIF.CAT");
+    else
+      std::filesystem::create_directory(folder.Path() / "GIF.CAT");
+    dos::Dos quiet(folder.Path());
+    RecoverCatalogueFiles(quiet);
+    EXPECT_EQ(folder.Read("T.CAT"), Quoted(kOldCatalogue));
+  }
+}
+
+}  // namespace
+}  // namespace catalogue
