@@ -12,6 +12,7 @@
 #include "shell/program_commands.h"
 #include "support/fixture.h"
 #include "support/screen.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -159,24 +160,7 @@ TEST(SettingsScreen, AQuoteIsRefusedAsItIsTyped) {
   EXPECT_GE(s.backend.beeps, 2);
 }
 
-// Writes beyond `bytes` fail as on a full disk while it lives.
-class FullDisk {
- public:
-  explicit FullDisk(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{bytes, old_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FullDisk() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t previous_{};
-};
+using testsupport::FullDisk;
 
 // Fills the disk as the save key is read: the start-up's own files are
 // written by then, and only the save meets the full disk.

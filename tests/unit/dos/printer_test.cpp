@@ -7,6 +7,7 @@
 #include "dos/errors.h"
 #include "dos/printer.h"
 #include "support/fixture.h"
+#include "support/full_disk.h"
 
 namespace {
 
@@ -103,24 +104,7 @@ TEST(FilePrinter, EachJobReplacesTheFileWhole) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"LPT1.PRN"});
 }
 
-// Writes beyond `bytes` fail as on a full disk, for as long as it lives.
-class FullDisk {
- public:
-  explicit FullDisk(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{bytes, old_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FullDisk() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t previous_{};
-};
+using testsupport::FullDisk;
 
 TEST(FilePrinter, AFullDiskKeepsTheLastWholePrintout) {
   testsupport::TempFolder folder;
