@@ -32,9 +32,11 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j2 --timeout 300
 
 # The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Warnings are errors in the plain build only: the instrumented one makes GCC
+# warn falsely inside the standard library.
 SAN_BUILD ?= build-sanitize
 test-sanitize: deps
-	cmake -S . -B $(SAN_BUILD) -G Ninja -DPICTDEX_SANITIZE=ON -DPICTDEX_BENCH=OFF
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DPICTDEX_SANITIZE=ON -DPICTDEX_BENCH=OFF -DPICTDEX_WERROR=OFF
 	cmake --build $(SAN_BUILD)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j2 --timeout 600
