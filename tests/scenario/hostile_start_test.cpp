@@ -53,7 +53,9 @@ TEST_P(HostileStart, ShowsTheAccessErrorAndKeepsTheVolumes) {
   EXPECT_EQ(folder.Read("GIF.VOL"), volumes);
   // The settings are read all the same, so a volume is read from the drive
   // they name, not from nowhere.
-  if (GetParam().settingsReadable) EXPECT_EQ(program.State().settings.DefaultDrive, "A:");
+  if (GetParam().settingsReadable) {
+    EXPECT_EQ(program.State().settings.DefaultDrive, "A:");
+  }
 }
 
 void Link(const testsupport::TempFolder& f, const char* name, const std::string& to) {
