@@ -2,6 +2,7 @@
 // masked fields: the compiler takes them, gives each the value it keeps in
 // the form record, writes them as read back, and refuses them when wrong.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -34,7 +35,10 @@ fields = [
 
 class FormFile : public ::testing::Test {
  protected:
-  FormFile() : path_(fs::path(testing::TempDir()) / "pictdexrc_form_kinds.toml") {}
+  // Each test runs in a process of its own, and several at once.
+  FormFile()
+      : path_(fs::path(testing::TempDir()) /
+              ("pictdexrc_form_kinds_" + std::to_string(::getpid()) + ".toml")) {}
   ~FormFile() override { fs::remove(path_); }
   std::map<int, FormSource> Load(const std::string& text) {
     std::ofstream(path_, std::ios::binary | std::ios::trunc) << text;

@@ -2,6 +2,7 @@
 // must refuse it with a fault that names the file (and line) and says what is
 // wrong, and must write nothing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,9 @@ std::string ReadAll(const fs::path& p) {
 class BrokenSource : public ::testing::TestWithParam<Breakage> {
  protected:
   void SetUp() override {
-    res_ = fs::path(testing::TempDir()) / (std::string("pictdexrc_res_") + GetParam().name);
+    // Each test runs in a process of its own, and several at once.
+    res_ = fs::path(testing::TempDir()) /
+           (std::string("pictdexrc_res_") + GetParam().name + "_" + std::to_string(::getpid()));
     fs::remove_all(res_);
     fs::copy(PICTDEX_RES_DIR, res_, fs::copy_options::recursive);
     const fs::path file = res_ / GetParam().file;

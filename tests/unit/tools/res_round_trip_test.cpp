@@ -1,6 +1,7 @@
 // The real res/ sources compiled, read back through the program's own
 // readers, and dumped: every resource must come back as the sources say.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -120,7 +121,7 @@ TEST_F(RealSources, HelpDumpShowsEveryTopicAndItsArt) {
 }
 
 TEST_F(RealSources, BuildWritesTheFilesTheReadersTake) {
-  const fs::path out = fs::path(testing::TempDir()) / "pictdexrc_build";
+  const fs::path out = fs::path(testing::TempDir()) / ("pictdexrc_build_" + std::to_string(::getpid()));
   fs::remove_all(out);
   std::ostringstream errors;
   ASSERT_EQ(BuildResources(PICTDEX_RES_DIR, out, errors), 0) << errors.str();
