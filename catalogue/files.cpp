@@ -21,31 +21,6 @@ class DosSource {
   int handle_;
 };
 
-// Nearly every line of the catalogue files is one quoted text and CR LF (or
-// LF). Such a line is taken whole from what is read ahead, with the result
-// the reading rule gives it; anything else goes byte by byte through the rule.
-struct WholeLine {
-  std::string_view text;
-  size_t length;  // with its quotes and line end
-};
-
-constexpr size_t kLongestWholeLine = 250;
-
-std::optional<WholeLine> WholeQuotedLine(std::string_view ahead) {
-  if (ahead.size() < 3 || ahead[0] != '"') return std::nullopt;
-  const size_t room = std::min(ahead.size() - 1, kLongestWholeLine + 1);
-  const void* found = std::memchr(ahead.data() + 1, '"', room);
-  if (!found) return std::nullopt;
-  const size_t close = static_cast<const char*>(found) - ahead.data();
-  std::string_view text = ahead.substr(1, close - 1);
-  // A line end before the closing quote ends the item there instead.
-  if (text.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
-  if (close + 1 < ahead.size() && ahead[close + 1] == '\n') return WholeLine{text, close + 2};
-  if (close + 2 < ahead.size() && ahead[close + 1] == '\r' && ahead[close + 2] == '\n')
-    return WholeLine{text, close + 3};
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::string CatalogueFiles::ReadItem(int handle) {

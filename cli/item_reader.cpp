@@ -51,26 +51,15 @@ ItemReader::~ItemReader() {
 bool ItemReader::Fill() { return Refill(fd_, buf_, pos_, end_, eof_, error_); }
 
 void ItemReader::Next(std::string& item) {
-  // The common line: a quote, a text without quote or CR, a quote, CR LF or LF.
+  // The common line is taken whole, as the program's files take it.
   if (pos_ < end_ && buf_[pos_] == '"') {
-    const char* start = buf_.data() + pos_ + 1;
-    const char* stop = buf_.data() + end_;
-    auto* lf = static_cast<const char*>(std::memchr(start, '\n', stop - start));
-    if (!lf && !eof_ && end_ - pos_ < buf_.size() / 2) {
-      // The line may go on past the buffer: read more and look again.
-      Fill();
-      start = buf_.data() + pos_ + 1;
-      stop = buf_.data() + end_;
-      lf = static_cast<const char*>(std::memchr(start, '\n', stop - start));
-    }
-    if (lf) {
-      auto* quote = static_cast<const char*>(std::memchr(start, '"', lf - start));
-      if (quote && (quote + 1 == lf || (quote + 2 == lf && quote[1] == '\r')) &&
-          !std::memchr(start, '\r', quote - start)) {
-        item.assign(start, quote);
-        pos_ = static_cast<size_t>(lf + 1 - buf_.data());
-        return;
-      }
+    auto ahead = [&] { return std::string_view(buf_.data() + pos_, end_ - pos_); };
+    if (!std::memchr(buf_.data() + pos_, '\n', end_ - pos_) && !eof_ && end_ - pos_ < buf_.size() / 2)
+      Fill();  // the line may go on past the buffer: read more first
+    if (auto line = catalogue::WholeQuotedLine(ahead())) {
+      item.assign(line->text);
+      pos_ += line->length;
+      return;
     }
   }
   item = catalogue::ReadItemFrom(*this);
