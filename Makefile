@@ -22,8 +22,11 @@ deps:
 	  fi; \
 	fi
 
+# ccache, where the machine has it, keeps rebuilds of several checkouts short.
+LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
+
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja
+	cmake -S . -B $(BUILD) -G Ninja $(LAUNCHER)
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD)
@@ -36,7 +39,7 @@ test: build
 # warn falsely inside the standard library.
 SAN_BUILD ?= build-sanitize
 test-sanitize: deps
-	cmake -S . -B $(SAN_BUILD) -G Ninja -DPICTDEX_SANITIZE=ON -DPICTDEX_BENCH=OFF -DPICTDEX_WERROR=OFF
+	cmake -S . -B $(SAN_BUILD) -G Ninja $(LAUNCHER) -DPICTDEX_SANITIZE=ON -DPICTDEX_BENCH=OFF -DPICTDEX_WERROR=OFF
 	cmake --build $(SAN_BUILD)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j2 --timeout 600
