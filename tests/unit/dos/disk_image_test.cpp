@@ -1,0 +1,211 @@
+// DIR of FAT disk images, made by mkfs.fat and mtools, checked against what
+// mtools' own mdir reads on the same image.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dos/dir.h"
+#include "dos/drives.h"
+#include "support/fat_image.h"
+#include "support/fixture.h"
+
+namespace dos_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::FatImage;
+using testsupport::MdirListing;
+using testsupport::TempFolder;
+
+std::optional<dos::Listing> Dir(const TempFolder& folder, const std::string& path) {
+  auto place = dos::FindPlace(path, folder.Path(), {});
+  return place ? dos::ReadListing(*place) : std::nullopt;
+}
+
+std::string SerialText(uint32_t serial) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04X-%04X", serial >> 16, serial & 0xFFFF);
+  return buf;
+}
+
+struct OracleCase {
+  const char* name;
+  int fatBits;
+  const char* label;
+  std::function<void(FatImage&)> fill;
+  const char* folder = "";  // inside the image, as DIR is given it and as mdir is
+};
+
+class ImageOracleTest : public ::testing::TestWithParam<OracleCase> {
+ protected:
+  TempFolder folder;
+};
+
+TEST_P(ImageOracleTest, DirShowsWhatMdirShows) {
+  const OracleCase& c = GetParam();
+  FatImage image(folder.Path() / "floppies/DISK07.IMG", c.fatBits, c.label, "1A2B3C4D");
+  c.fill(image);
+  ASSERT_TRUE(image.Ok()) << "mkfs.fat or mtools failed";
+  MdirListing mdir = testsupport::ParseMdir(image.Mdir(std::string("/") + c.folder));
+  ASSERT_FALSE(mdir.serial.empty()) << image.Mdir();
+
+  auto listing = Dir(folder, std::string("floppies/DISK07.IMG/") + c.folder + (*c.folder ? "/" : "") + "*.*");
+  ASSERT_TRUE(listing);
+  std::vector<std::string> ours;
+  for (const auto& e : listing->entries) ours.push_back(e.shortName + " " + std::to_string(e.size));
+  std::vector<std::string> theirs = mdir.files;
+  std::sort(theirs.begin(), theirs.end());
+  EXPECT_EQ(ours, theirs);  // ours are in name order already
+  EXPECT_EQ(listing->label, mdir.label.empty() ? "DISK07" : mdir.label);
+  EXPECT_EQ(SerialText(listing->serial), mdir.serial);
+  EXPECT_EQ(listing->bytesFree, mdir.bytesFree);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, ImageOracleTest,
+    ::testing::Values(
+        OracleCase{"LongNamesAlikeInEightThreeNoonFirst", 12, "HOLIDAY",
+                   [](FatImage& i) { i.Copy("Beach at noon.GIF", 2000).Copy("Beach at night.GIF", 3000); }},
+        OracleCase{"LongNamesAlikeInEightThreeNightFirst", 12, "HOLIDAY",
+                   [](FatImage& i) { i.Copy("Beach at night.GIF", 3000).Copy("Beach at noon.GIF", 2000); }},
+        OracleCase{"LowerCaseNamesWithoutLongNames", 12, "",
+                   [](FatImage& i) { i.Copy("moon.gif", 10).Copy("SUN.gif", 20).Copy("tree.GIF", 30); }},
+        OracleCase{"DeletedFile", 12, "HOLIDAY",
+                   [](FatImage& i) { i.Copy("GONE.GIF", 700).Copy("KEPT.GIF", 800).Delete("GONE.GIF"); }},
+        OracleCase{"FolderIsNoFile", 12, "HOLIDAY",
+                   [](FatImage& i) { i.Folder("PHOTOS").Copy("PHOTOS/deep.gif", 5).Copy("TOP.GIF", 6); }},
+        OracleCase{"InsideASubfolderByItsLongName", 12, "HOLIDAY",
+                   [](FatImage& i) {
+                     i.Folder("My Photos").Copy("My Photos/Beach at noon.gif", 5).Copy("TOP.GIF", 6);
+                   },
+                   "My Photos"},
+        OracleCase{"HiddenAndSystemFilesAreNotListed", 12, "HOLIDAY",
+                   [](FatImage& i) {
+                     i.Copy("HIDDEN.GIF", 1).Copy("SYSTEM.GIF", 2).Copy("SHOWN.GIF", 3);
+                     i.Attribute("+h", "HIDDEN.GIF").Attribute("+s", "SYSTEM.GIF");
+                   }},
+        OracleCase{"Fat16MegabytePictures", 16, "CAMERA",
+                   [](FatImage& i) { i.Copy("DSC00001.JPG", 2999550).Copy("Sunset over the sea.gif", 1000000); }},
+        OracleCase{"Fat32", 32, "STICK",
+                   [](FatImage& i) { i.Folder("DCIM").Copy("Beach at noon.GIF", 1234).Copy("B.GIF", 0); }},
+        OracleCase{"Fat32WithoutLabel", 32, "",
+                   [](FatImage& i) { i.Copy("Beach at noon.GIF", 1234); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where mdir and DIR agree on names, the names must also belong to the right
+// files: the pair that shortening makes alike, copied in both orders.
+TEST(ImageNamesTest, EachShortNameKeepsItsOwnFileAndLongName) {
+  TempFolder folder;
+  for (bool noonFirst : {true, false}) {
+    fs::path path = folder.Path() / (noonFirst ? "A.IMG" : "B.IMG");
+    FatImage image(path, 12, "BEACH");
+    if (noonFirst) image.Copy("Beach at noon.GIF", 2000).Copy("Beach at night.GIF", 3000);
+    else image.Copy("Beach at night.GIF", 3000).Copy("Beach at noon.GIF", 2000);
+    ASSERT_TRUE(image.Ok());
+    auto listing = Dir(folder, path.filename().string() + "/*.GIF");
+    ASSERT_TRUE(listing);
+    ASSERT_EQ(listing->entries.size(), 2u);
+    const auto& first = noonFirst ? "Beach at noon.GIF" : "Beach at night.GIF";
+    const auto& second = noonFirst ? "Beach at night.GIF" : "Beach at noon.GIF";
+    EXPECT_EQ(listing->entries[0].shortName, "BEACHA~1.GIF");
+    EXPECT_EQ(listing->entries[0].longName, first);
+    EXPECT_EQ(listing->entries[0].size, noonFirst ? 2000u : 3000u);
+    EXPECT_EQ(listing->entries[1].shortName, "BEACHA~2.GIF");
+    EXPECT_EQ(listing->entries[1].longName, second);
+    EXPECT_EQ(listing->entries[0].folder, "\\");
+  }
+}
+
+TEST(ImageNamesTest, AFolderIsFoundByItsShortNameInAnyCaseAndNamedByItsLongOne) {
+  TempFolder folder;
+  FatImage image(folder.Path() / "disk.ima", 12, "HOLIDAY");
+  image.Folder("Summer 2024").Copy("Summer 2024/x.gif", 9);
+  ASSERT_TRUE(image.Ok());
+  for (const char* path : {"disk.ima/summer~1/*.GIF", "disk.ima/SUMMER 2024/*.GIF", "DISK.IMA/x"}) {
+    auto listing = Dir(folder, path);
+    if (std::string(path).starts_with("DISK.IMA")) {
+      EXPECT_FALSE(listing) << "Linux names keep their case: " << path;
+      continue;
+    }
+    ASSERT_TRUE(listing) << path;
+    ASSERT_EQ(listing->entries.size(), 1u) << path;
+    EXPECT_EQ(listing->entries[0].folder, "\\Summer 2024") << path;
+    EXPECT_EQ(listing->label, "HOLIDAY");
+  }
+}
+
+// A damaged disk gives no listing at all, never part of one.
+struct DamageCase {
+  const char* name;
+  std::function<void(const fs::path&)> damage;
+  const char* folder = "";
+};
+
+void Patch(const fs::path& p, std::streamoff at, const std::string& bytes) {
+  std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(at);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class DamagedImageTest : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedImageTest, IsADiskThatCannotBeRead) {
+  TempFolder folder;
+  fs::path path = folder.Path() / "DISK.IMG";
+  // FAT12 as mkfs.fat makes a floppy: tables at sectors 1 and 10, PHOTOS
+  // made first so that it takes cluster 2.
+  FatImage image(path, 12, "HOLIDAY");
+  image.Folder("PHOTOS").Copy("PHOTOS/in.gif", 100).Copy("TOP.GIF", 100);
+  ASSERT_TRUE(image.Ok());
+  ASSERT_TRUE(Dir(folder, std::string("DISK.IMG/") + GetParam().folder + "/*.*")) << "before the damage";
+  GetParam().damage(path);
+  EXPECT_FALSE(Dir(folder, std::string("DISK.IMG/") + GetParam().folder + "/*.*"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedImageTest,
+    ::testing::Values(
+        DamageCase{"Empty", [](const fs::path& p) { fs::resize_file(p, 0); }},
+        DamageCase{"CutAfterTheBootSector", [](const fs::path& p) { fs::resize_file(p, 512); }},
+        DamageCase{"CutInsideTheData", [](const fs::path& p) { fs::resize_file(p, 40 * 512); }},
+        DamageCase{"BootSectorOfGarbage",
+                   [](const fs::path& p) {
+                     std::string junk(512, '\0');
+                     for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>(i * 37 + 11);
+                     Patch(p, 0, junk);
+                   }},
+        // Cluster 2 pointing at itself in both tables.
+        DamageCase{"LoopInTheFolderChain",
+                   [](const fs::path& p) {
+                     Patch(p, 512 + 3, std::string("\x02\x00", 2));
+                     Patch(p, 512 * 10 + 3, std::string("\x02\x00", 2));
+                   },
+                   "PHOTOS"},
+        DamageCase{"FolderChainIntoAFreeCluster",
+                   [](const fs::path& p) {
+                     Patch(p, 512 + 3, std::string("\x00\x01", 2));  // cluster 2 -> 0x100
+                     Patch(p, 512 * 10 + 3, std::string("\x00\x01", 2));
+                   },
+                   "PHOTOS"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Not a FAT file system, or a file where a folder is named.
+TEST(ImagePlaceTest, AFileThatHoldsNoFatDiskIsNoDisk) {
+  TempFolder folder;
+  folder.Write("notes.txt", std::string(4096, 'x'));
+  EXPECT_FALSE(Dir(folder, "notes.txt/*.*"));
+  FatImage image(folder.Path() / "DISK.IMG", 12, "HOLIDAY");
+  image.Copy("TOP.GIF", 1);
+  ASSERT_TRUE(image.Ok());
+  EXPECT_FALSE(Dir(folder, "DISK.IMG/TOP.GIF/*.*"));
+  EXPECT_FALSE(Dir(folder, "DISK.IMG/NOPE/*.*"));
+  EXPECT_FALSE(Dir(folder, "DISK.IMG/../DISK.IMG/PHOTOS/*.*"));
+}
+
+}  // namespace
+}  // namespace dos_test
