@@ -16,7 +16,6 @@ namespace {
 using Image = std::unique_ptr<TSK_IMG_INFO, void (*)(TSK_IMG_INFO*)>;
 using FileSystem = std::unique_ptr<TSK_FS_INFO, void (*)(TSK_FS_INFO*)>;
 using Folder = std::unique_ptr<TSK_FS_DIR, void (*)(TSK_FS_DIR*)>;
-using File = std::unique_ptr<TSK_FS_FILE, void (*)(TSK_FS_FILE*)>;
 
 // A file system larger than this keeps its count of free clusters to itself:
 // reading a whole table of that size for one summary line costs too much.
@@ -116,9 +115,9 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
     std::optional<TSK_INUM_T> next;
     std::string found;
     for (size_t i = 0; i < tsk_fs_dir_getsize(dir.get()) && !next; ++i) {
-      File f(tsk_fs_dir_get(dir.get(), i), tsk_fs_file_close);
-      if (!f || !f->name || !IsAllocated(*f->name) || f->name->type != TSK_FS_NAME_TYPE_DIR) continue;
-      const TSK_FS_NAME& n = *f->name;
+      const TSK_FS_NAME* name = tsk_fs_dir_get_name(dir.get(), i);
+      if (!name || !IsAllocated(*name) || name->type != TSK_FS_NAME_TYPE_DIR) continue;
+      const TSK_FS_NAME& n = *name;
       bool named = EqualNoCase(n.name, step) || (n.shrt_name && EqualNoCase(n.shrt_name, step));
       // "." and ".." are entries of every folder but never above the root.
       if (!named || IsDotEntry(n)) continue;
@@ -136,21 +135,24 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
   if (!dir) return std::nullopt;
 
   Listing l;
+  DosClock clock;
+  // Size and time come from the entry itself: the Sleuth Kit's own reading
+  // of each file's details costs ten times the rest of the listing.
   for (size_t i = 0; i < tsk_fs_dir_getsize(dir.get()); ++i) {
-    File f(tsk_fs_dir_get(dir.get(), i), tsk_fs_file_close);
-    if (!f || !f->name) return std::nullopt;
-    const TSK_FS_NAME& n = *f->name;
+    const TSK_FS_NAME* name = tsk_fs_dir_get_name(dir.get(), i);
+    if (!name) return std::nullopt;
+    const TSK_FS_NAME& n = *name;
     // Deleted entries, and the Sleuth Kit's own views of the disk ($FAT1...).
     if (!IsAllocated(n)) continue;
     if (n.type != TSK_FS_NAME_TYPE_REG && n.type != TSK_FS_NAME_TYPE_DIR) continue;
     if (IsDotEntry(n)) continue;
     auto own = reader.OwnEntry(n);
-    if (!own || !f->meta) return std::nullopt;
+    if (!own) return std::nullopt;
     if (own->attributes & (kFatHidden | kFatSystem | kFatVolumeLabel | kFatDirectory)) continue;
     Listing::Entry e;
     e.shortName = own->shortName;
-    e.size = static_cast<uint64_t>(f->meta->size);
-    e.modified = f->meta->mtime;
+    e.size = own->size;
+    e.modified = clock.ToTime(own->date, own->time);
     e.longName = n.name;
     e.folder = folderText;
     l.entries.push_back(std::move(e));

@@ -59,7 +59,26 @@ std::optional<FatEntry> ReadDirEntry(std::string_view e) {
   if (!ext.empty()) out.shortName += "." + ext;
   out.attributes = attributes;
   out.firstCluster = U16(e, 26) | U16(e, 20) << 16;
+  out.size = U32(e, 28);
+  out.date = static_cast<uint16_t>(U16(e, 24));
+  out.time = static_cast<uint16_t>(U16(e, 22));
   return out;
+}
+
+std::time_t DosClock::ToTime(uint16_t date, uint16_t time) {
+  const int month = date >> 5 & 15, day = date & 31, hour = time >> 11;
+  if (month < 1 || month > 12 || day == 0) return 0;
+  auto [at, fresh] = hours_.try_emplace(uint32_t{date} << 5 | static_cast<uint32_t>(hour));
+  if (fresh) {
+    std::tm tm{};
+    tm.tm_year = 80 + (date >> 9);
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_isdst = -1;
+    at->second = std::mktime(&tm);
+  }
+  return at->second + (time >> 5 & 63) * 60 + (time & 31) * 2;
 }
 
 uint64_t DirEntryOffset(const FatGeometry& g, uint64_t inum) {

@@ -3,6 +3,8 @@
 // sector's geometry, a directory entry's own 8.3 name and attributes, the
 // free clusters of the allocation table, the serial number's text. No I/O.
 #include <cstdint>
+#include <ctime>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,11 +41,25 @@ struct FatEntry {
   std::string shortName;  // "BASE.EXT" or "BASE", as stored (upper case)
   uint8_t attributes = 0;
   uint32_t firstCluster = 0;
+  uint32_t size = 0;
+  uint16_t date = 0, time = 0;  // of the last change, as DOS keeps them
 };
 
 // A 32-byte short directory entry; nullopt for a free, deleted or long-name
 // entry.
 std::optional<FatEntry> ReadDirEntry(std::string_view entry);
+
+// DOS dates and times of day as the local times they stand for; 0 when the
+// date is none (month or day 0). The start of each hour is asked of the
+// time zone once: it answers with a look at the system's zone each time,
+// which would cost a folder's listing more than all its reading.
+class DosClock {
+ public:
+  std::time_t ToTime(uint16_t date, uint16_t time);
+
+ private:
+  std::map<uint32_t, std::time_t> hours_;
+};
 
 // Where the short entry of the file system's entry number `inum` lies: entry
 // numbers count 32-byte slots from the first data sector, starting at 3.

@@ -93,7 +93,7 @@ class FatImage {
 };
 
 // What mdir shows: the label ("" for none), the serial number's text, each
-// file as "BASE.EXT size", bytes free.
+// file as "BASE.EXT size YYYY-MM-DD HH:MM", bytes free.
 struct MdirListing {
   std::string label;
   std::string serial;
@@ -128,11 +128,13 @@ inline MdirListing ParseMdir(const std::string& text) {
       ext.erase(ext.find_last_not_of(' ') + 1);
       std::istringstream rest(line.substr(12));
       uint64_t size = 0;
-      rest >> size;
+      std::string date, time;
+      rest >> size >> date >> time;
+      if (time.size() == 4) time = "0" + time;
       std::string name = base + (ext.empty() ? "" : "." + ext);
       for (char& c : name)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-      m.files.push_back(name + " " + std::to_string(size));
+      m.files.push_back(name + " " + std::to_string(size) + " " + date + " " + time);
     }
   }
   return m;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,7 +58,13 @@ TEST_P(ImageOracleTest, DirShowsWhatMdirShows) {
   auto listing = Dir(folder, std::string("floppies/DISK07.IMG/") + c.folder + (*c.folder ? "/" : "") + "*.*");
   ASSERT_TRUE(listing);
   std::vector<std::string> ours;
-  for (const auto& e : listing->entries) ours.push_back(e.shortName + " " + std::to_string(e.size));
+  for (const auto& e : listing->entries) {
+    char stamp[32];
+    std::tm tm{};
+    localtime_r(&e.modified, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M", &tm);
+    ours.push_back(e.shortName + " " + std::to_string(e.size) + " " + stamp);
+  }
   std::vector<std::string> theirs = mdir.files;
   std::sort(theirs.begin(), theirs.end());
   EXPECT_EQ(ours, theirs);  // ours are in name order already

@@ -109,10 +109,17 @@ TEST(FatDirEntryTest, NamesAsStored) {
   for (Case c : {Case{"SUNSET  GIF", "SUNSET.GIF"}, Case{"README     ", "README"},
                  Case{"BEACHA~1GIF", "BEACHA~1.GIF"}, Case{"A B     C  ", "A B.C"},
                  Case{"\x05" "BC     GIF", "\xE5" "BC.GIF"}}) {
-    auto e = dos::ReadDirEntry(DirEntry(c.raw, 0x20, 0x12345));
+    std::string bytes = DirEntry(c.raw, 0x20, 0x12345);
+    Put32(bytes, 28, 2999550);
+    Put16(bytes, 22, 0x6000);
+    Put16(bytes, 24, 0x24E5);
+    auto e = dos::ReadDirEntry(bytes);
     ASSERT_TRUE(e) << c.raw;
     EXPECT_EQ(e->shortName, c.name);
     EXPECT_EQ(e->firstCluster, 0x12345u);
+    EXPECT_EQ(e->size, 2999550u);
+    EXPECT_EQ(e->time, 0x6000);
+    EXPECT_EQ(e->date, 0x24E5);
   }
   EXPECT_FALSE(dos::ReadDirEntry(DirEntry("\xE5UNSET  GIF", 0x20))) << "deleted";
   EXPECT_FALSE(dos::ReadDirEntry(std::string(32, '\0'))) << "free";
@@ -175,6 +182,32 @@ TEST(FatChainTest, ALongLoopEndsWithinTheLargestFolder) {
   EXPECT_FALSE(dos::FolderChainIsSound(g, fat, 2));
   Put16(fat, 4097 * 2, 0xFFFF);  // 4096 clusters of 16 entries: the most there may be
   EXPECT_TRUE(dos::FolderChainIsSound(g, fat, 2));
+}
+
+TEST(FatTimeTest, DosDatesAndTimesAreLocalTimes) {
+  struct Case {
+    uint16_t date, time;
+    int year, month, day, hour, minute, second;
+  };
+  dos::DosClock clock;
+  // 1998-07-05 12:00:00, 2003-12-31 00:05:58, and the last minute of the hour
+  // of the first (from the hour's start asked before).
+  for (Case c : {Case{(18 << 9) | (7 << 5) | 5, 12 << 11, 1998, 7, 5, 12, 0, 0},
+                 Case{(23 << 9) | (12 << 5) | 31, (5 << 5) | 29, 2003, 12, 31, 0, 5, 58},
+                 Case{(18 << 9) | (7 << 5) | 5, (12 << 11) | (59 << 5) | 1, 1998, 7, 5, 12, 59, 2}}) {
+    std::time_t t = clock.ToTime(c.date, c.time);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    EXPECT_EQ(tm.tm_year + 1900, c.year);
+    EXPECT_EQ(tm.tm_mon + 1, c.month);
+    EXPECT_EQ(tm.tm_mday, c.day);
+    EXPECT_EQ(tm.tm_hour, c.hour);
+    EXPECT_EQ(tm.tm_min, c.minute);
+    EXPECT_EQ(tm.tm_sec, c.second);
+  }
+  EXPECT_EQ(clock.ToTime(0, 0), 0) << "no date";
+  EXPECT_EQ(clock.ToTime((18 << 9) | (13 << 5) | 5, 0), 0) << "month 13";
+  EXPECT_EQ(clock.ToTime((18 << 9) | (7 << 5), 0), 0) << "day 0";
 }
 
 TEST(FatSerialTest, TheTextDirShows) {
