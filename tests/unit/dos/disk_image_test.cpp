@@ -149,6 +149,7 @@ TEST(ImageNamesTest, AFolderIsFoundByItsShortNameInAnyCaseAndNamedByItsLongOne) 
 // A damaged disk gives no listing at all, never part of one.
 struct DamageCase {
   const char* name;
+  int fatBits;
   std::function<void(const fs::path&)> damage;
   const char* folder = "";
 };
@@ -159,45 +160,69 @@ void Patch(const fs::path& p, std::streamoff at, const std::string& bytes) {
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Sets cluster `c`'s value in every copy of the allocation table, placed as
+// the image's boot sector says.
+void SetCluster(const fs::path& p, int bits, uint32_t c, uint32_t value) {
+  std::ifstream in(p, std::ios::binary);
+  std::string boot(512, '\0');
+  in.read(boot.data(), 512);
+  auto u16 = [&](size_t at) { return uint32_t{uint8_t(boot[at])} | uint32_t{uint8_t(boot[at + 1])} << 8; };
+  uint32_t fatSectors = u16(22) != 0 ? u16(22) : u16(36) | u16(38) << 16;
+  for (uint32_t copy = 0; copy < uint8_t(boot[16]); ++copy) {
+    std::streamoff table = (std::streamoff{u16(14)} + std::streamoff{copy} * fatSectors) * 512;
+    if (bits == 32) {
+      Patch(p, table + c * 4, {char(value), char(value >> 8), char(value >> 16), char(value >> 24)});
+    } else if (bits == 16) {
+      Patch(p, table + c * 2, {char(value), char(value >> 8)});
+    } else {
+      std::ifstream again(p, std::ios::binary);
+      again.seekg(table + c + c / 2);
+      char pair[2];
+      again.read(pair, 2);
+      uint32_t old = uint8_t(pair[0]) | uint32_t{uint8_t(pair[1])} << 8;
+      uint32_t v = (c & 1) ? (old & 0x000F) | value << 4 : (old & 0xF000) | value;
+      Patch(p, table + c + c / 2, {char(v), char(v >> 8)});
+    }
+  }
+}
+
 class DamagedImageTest : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedImageTest, IsADiskThatCannotBeRead) {
   TempFolder folder;
   fs::path path = folder.Path() / "DISK.IMG";
-  // FAT12 as mkfs.fat makes a floppy: tables at sectors 1 and 10, PHOTOS
-  // made first so that it takes cluster 2.
-  FatImage image(path, 12, "HOLIDAY");
+  // PHOTOS is made first, so that it takes the first free cluster: 2 on
+  // FAT12 and FAT16, 3 on FAT32 where the root folder has 2.
+  FatImage image(path, GetParam().fatBits, "HOLIDAY");
   image.Folder("PHOTOS").Copy("PHOTOS/in.gif", 100).Copy("TOP.GIF", 100);
   ASSERT_TRUE(image.Ok());
-  ASSERT_TRUE(Dir(folder, std::string("DISK.IMG/") + GetParam().folder + "/*.*")) << "before the damage";
+  const std::string dir = std::string("DISK.IMG/") + GetParam().folder + "/*.*";
+  ASSERT_TRUE(Dir(folder, dir)) << "before the damage";
   GetParam().damage(path);
-  EXPECT_FALSE(Dir(folder, std::string("DISK.IMG/") + GetParam().folder + "/*.*"));
+  EXPECT_FALSE(Dir(folder, dir));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedImageTest,
     ::testing::Values(
-        DamageCase{"Empty", [](const fs::path& p) { fs::resize_file(p, 0); }},
-        DamageCase{"CutAfterTheBootSector", [](const fs::path& p) { fs::resize_file(p, 512); }},
-        DamageCase{"CutInsideTheData", [](const fs::path& p) { fs::resize_file(p, 40 * 512); }},
-        DamageCase{"BootSectorOfGarbage",
+        DamageCase{"Empty", 12, [](const fs::path& p) { fs::resize_file(p, 0); }},
+        DamageCase{"CutAfterTheBootSector", 12, [](const fs::path& p) { fs::resize_file(p, 512); }},
+        DamageCase{"CutInsideTheData", 12, [](const fs::path& p) { fs::resize_file(p, 40 * 512); }},
+        DamageCase{"Fat32CutByOneSector", 32,
+                   [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 512); }},
+        DamageCase{"BootSectorOfGarbage", 12,
                    [](const fs::path& p) {
                      std::string junk(512, '\0');
                      for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>(i * 37 + 11);
                      Patch(p, 0, junk);
                    }},
-        // Cluster 2 pointing at itself in both tables.
-        DamageCase{"LoopInTheFolderChain",
-                   [](const fs::path& p) {
-                     Patch(p, 512 + 3, std::string("\x02\x00", 2));
-                     Patch(p, 512 * 10 + 3, std::string("\x02\x00", 2));
-                   },
+        DamageCase{"LoopInAFolderChain", 12, [](const fs::path& p) { SetCluster(p, 12, 2, 2); }, "PHOTOS"},
+        DamageCase{"Fat16LoopInAFolderChain", 16, [](const fs::path& p) { SetCluster(p, 16, 2, 2); },
                    "PHOTOS"},
-        DamageCase{"FolderChainIntoAFreeCluster",
-                   [](const fs::path& p) {
-                     Patch(p, 512 + 3, std::string("\x00\x01", 2));  // cluster 2 -> 0x100
-                     Patch(p, 512 * 10 + 3, std::string("\x00\x01", 2));
-                   },
+        DamageCase{"Fat32LoopInTheRootFolder", 32, [](const fs::path& p) { SetCluster(p, 32, 2, 2); }},
+        DamageCase{"Fat32FolderChainIntoAFreeCluster", 32,
+                   [](const fs::path& p) { SetCluster(p, 32, 3, 0x100); }, "PHOTOS"},
+        DamageCase{"FolderChainIntoABadCluster", 12, [](const fs::path& p) { SetCluster(p, 12, 2, 0xFF7); },
                    "PHOTOS"}),
     [](const auto& info) { return std::string(info.param.name); });
 
