@@ -13,6 +13,7 @@
 
 #include "dos/fat.h"
 #include "dos/names.h"
+#include "dos/vfat.h"
 #include "dos/volume_id.h"
 
 namespace dos {
@@ -298,6 +299,8 @@ FolderVolume FolderVolumeId(const fs::path& folder) {
         v.serial = id->serial;
       }
     }
+    if (!v.serial && (mount->type == "vfat" || mount->type == "msdos"))
+      v.serial = ReadVfatSerial(canonical);
     if (v.label.empty()) v.label = UdevLinkTo("/dev/disk/by-label", st.st_dev).value_or("");
     if (!v.serial)
       if (auto uuid = UdevLinkTo("/dev/disk/by-uuid", st.st_dev)) v.serial = SerialFromText(*uuid);

@@ -69,8 +69,8 @@ struct FolderVolume {
 
 // The label and serial number of the place. Where `folder` is the root of a
 // mounted FAT disk they are the disk's own: read from its device where the
-// user may read it, else from udev's by-label and by-uuid links. A label
-// found nowhere is the folder's name.
+// user may read it, else the serial from the kernel and both from udev's
+// by-label and by-uuid links. A label found nowhere is the folder's name.
 FolderVolume FolderVolumeId(const std::filesystem::path& folder);
 
 }  // namespace dos

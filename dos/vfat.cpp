@@ -65,4 +65,11 @@ VfatRead ReadVfatNames(const std::filesystem::path& folder, std::vector<VfatName
   return VfatRead::kRead;
 }
 
+std::optional<uint32_t> ReadVfatSerial(const std::filesystem::path& folder) {
+  Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  uint32_t serial = 0;
+  if (!fd || ::ioctl(fd.Get(), FAT_IOCTL_GET_VOLUME_ID, &serial) != 0) return std::nullopt;
+  return serial;
+}
+
 }  // namespace dos

@@ -3,6 +3,7 @@
 // VFAT_IOCTL_READDIR_BOTH: a thin call, and a pure reading of its records.
 #include <linux/msdos_fs.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -31,5 +32,9 @@ enum class VfatRead {
 
 // The names of `folder` when it lies on a mounted FAT file system.
 VfatRead ReadVfatNames(const std::filesystem::path& folder, std::vector<VfatName>& names);
+
+// The serial number of the FAT disk that `folder` lies on, as the kernel read
+// it from the boot sector; nullopt elsewhere.
+std::optional<uint32_t> ReadVfatSerial(const std::filesystem::path& folder);
 
 }  // namespace dos

@@ -254,6 +254,7 @@ TEST(VfatRecordsTest, AFolderOfAnotherFileSystemIsNoFatFolder) {
   std::vector<dos::VfatName> names;
   EXPECT_EQ(dos::ReadVfatNames("/proc", names), dos::VfatRead::kNotFat);
   EXPECT_EQ(dos::ReadVfatNames("/nonexistent-folder", names), dos::VfatRead::kFailed);
+  EXPECT_FALSE(dos::ReadVfatSerial("/proc"));
 }
 
 TEST(EntryKindTest, WhatStatSays) {
