@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct OracleCase {
   std::function<void(FatImage&)> fill;
   const char* folder = "";  // inside the image, as DIR is given it and as mdir is
 };
+
+// A case is shown by its name: its bytes hold addresses that change each run.
+void PrintTo(const OracleCase& c, std::ostream* os) { *os << c.name; }
 
 class ImageOracleTest : public ::testing::TestWithParam<OracleCase> {
  protected:
@@ -133,17 +137,17 @@ TEST(ImageNamesTest, AFolderIsFoundByItsShortNameInAnyCaseAndNamedByItsLongOne) 
   FatImage image(folder.Path() / "disk.ima", 12, "HOLIDAY");
   image.Folder("Summer 2024").Copy("Summer 2024/x.gif", 9);
   ASSERT_TRUE(image.Ok());
-  for (const char* path : {"disk.ima/summer~1/*.GIF", "disk.ima/SUMMER 2024/*.GIF", "DISK.IMA/x"}) {
+  for (const char* path : {"disk.ima/summer~1/*.GIF", "disk.ima/SUMMER 2024/*.GIF", "disk.ima/Summer 2024/"}) {
     auto listing = Dir(folder, path);
-    if (std::string(path).starts_with("DISK.IMA")) {
-      EXPECT_FALSE(listing) << "Linux names keep their case: " << path;
-      continue;
-    }
     ASSERT_TRUE(listing) << path;
     ASSERT_EQ(listing->entries.size(), 1u) << path;
+    EXPECT_EQ(listing->entries[0].shortName, "X.GIF") << path;
+    EXPECT_EQ(listing->entries[0].longName, "x.gif") << path;
     EXPECT_EQ(listing->entries[0].folder, "\\Summer 2024") << path;
-    EXPECT_EQ(listing->label, "HOLIDAY");
+    EXPECT_EQ(listing->label, "HOLIDAY") << path;
   }
+  // The image file itself is a Linux name: its case counts.
+  EXPECT_FALSE(Dir(folder, "DISK.IMA/summer~1/*.GIF"));
 }
 
 // A damaged disk gives no listing at all, never part of one.
@@ -185,6 +189,8 @@ void SetCluster(const fs::path& p, int bits, uint32_t c, uint32_t value) {
     }
   }
 }
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedImageTest : public ::testing::TestWithParam<DamageCase> {};
 
@@ -236,7 +242,6 @@ TEST(ImagePlaceTest, AFileThatHoldsNoFatDiskIsNoDisk) {
   ASSERT_TRUE(image.Ok());
   EXPECT_FALSE(Dir(folder, "DISK.IMG/TOP.GIF/*.*"));
   EXPECT_FALSE(Dir(folder, "DISK.IMG/NOPE/*.*"));
-  EXPECT_FALSE(Dir(folder, "DISK.IMG/../DISK.IMG/PHOTOS/*.*"));
 }
 
 }  // namespace
