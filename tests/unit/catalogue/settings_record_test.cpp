@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/settings.h"
+#include "support/case_name.h"
 
 namespace catalogue {
 namespace {
@@ -31,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrinterCodes,
                                          // Codes no character has are left out.
                                          CodeCase{"300", ""}, CodeCase{"256", ""}, CodeCase{"-1", ""},
                                          CodeCase{"27 300 15", "\x1B\x0F"},
-                                         CodeCase{"99999999999999999999", ""}));
+                                         CodeCase{"99999999999999999999", ""}),
+                         [](const auto& info) { return testsupport::Spelled(info.param.field); });
 
 TEST(SettingsRecordTest, LayoutOfCells) {
   SettingsRecord record;
