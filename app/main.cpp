@@ -17,8 +17,8 @@
 #include "kit/kit.h"
 #include "kit/term/needs_terminal.h"
 #include "kit/term/terminal.h"
+#include "screens/main_menu.h"
 #include "shell/program.h"
-#include "shell/program_commands.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ int RunProgram(const std::filesystem::path& folder) {
     kit::Kit kit(terminal, clock);
     kit.SetPrinterPort(std::make_shared<app::Lpt1Port>(std::move(printer)));
     dos::Dos dos(folder);
-    shell::Program program(kit, dos, shell::ProgramCommands());
+    shell::Program program(kit, dos, screens::MainMenuCommands());
     try {
       program.StartProgram();
     } catch (const kit::ProgramExit& exit) {

@@ -7,8 +7,8 @@
 
 #include "app/printer_port.h"
 #include "kit/kit.h"
+#include "screens/main_menu.h"
 #include "shell/program.h"
-#include "shell/program_commands.h"
 #include "support/cups_scheduler.h"
 #include "support/fixture.h"
 #include "support/screen.h"
@@ -44,7 +44,7 @@ struct Session {
   }
   void Run() {
     backend.Key(key::Esc).Keys("Y");
-    shell::Program program(kit, dos, shell::ProgramCommands());
+    shell::Program program(kit, dos, screens::MainMenuCommands());
     try {
       program.StartProgram();
     } catch (const kit::ProgramExit&) {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "kit/kit.h"
+#include "screens/main_menu.h"
 #include "shell/program.h"
-#include "shell/program_commands.h"
 #include "support/fixture.h"
 #include "support/printer.h"
 #include "support/screen.h"
@@ -33,7 +33,7 @@ struct Session {
   }
   void Run() {
     backend.Key(key::Esc).Keys("Y");
-    program = std::make_unique<shell::Program>(kit, dos, shell::ProgramCommands());
+    program = std::make_unique<shell::Program>(kit, dos, screens::MainMenuCommands());
     try {
       program->StartProgram();
     } catch (const kit::ProgramExit&) {

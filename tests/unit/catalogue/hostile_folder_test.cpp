@@ -70,8 +70,8 @@ class HostileFolderTest : public testing::Test {
 
   TempFolder folder;
   Session session{folder.Path()};
-  CatalogueStatus status;
-  Settings settings;
+  context::CatalogueStatus status;
+  context::Settings settings;
 };
 
 // A file whose short name was made from a longer or lossy one is no catalogue.

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrinterCodes,
                          [](const auto& info) { return testsupport::Spelled(info.param.field); });
 
 TEST(SettingsRecordTest, LayoutOfCells) {
-  SettingsRecord record;
+  context::SettingsRecord record;
   EXPECT_EQ(record.bytes.size(), 67u);
   record.SetText(1, std::string(35, 'D'));  // cut to 30
   record.SetText(2, "27 15");
@@ -59,7 +59,7 @@ TEST(SettingsRecordTest, LayoutOfCells) {
 }
 
 TEST(SettingsRecordTest, StartsBlankAndRejectsUnknownCells) {
-  SettingsRecord record;
+  context::SettingsRecord record;
   for (int cell = 1; cell <= 4; ++cell) EXPECT_EQ(record.Text(cell).find_first_not_of(' '), std::string::npos);
   EXPECT_EQ(record.Integer(5), 0);
   EXPECT_THROW(record.SetText(5, "x"), std::out_of_range);
