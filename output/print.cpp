@@ -15,7 +15,7 @@ namespace {
 // finished (an error took the user back to the main screen) is given up.
 class PrintChannel {
  public:
-  PrintChannel(kit::PrinterPort& port, dos::Dos& dos) : port_(port), dos_(dos) {
+  PrintChannel(dos::PrinterDestination& port, dos::Dos& dos) : port_(port), dos_(dos) {
     dos_.Retrying([&] { port_.Begin(); });
     open_ = true;
   }
@@ -44,7 +44,7 @@ class PrintChannel {
   }
 
  private:
-  kit::PrinterPort& port_;
+  dos::PrinterDestination& port_;
   dos::Dos& dos_;
   bool open_ = false;
 };
@@ -52,7 +52,7 @@ class PrintChannel {
 }  // namespace
 
 void PrintJob(context::Context& ctx) {
-  kit::PrinterPort* port = ctx.kit.Printer();
+  dos::PrinterDestination* port = ctx.Printer();
   if (port == nullptr) return;
   std::vector<std::string>& pageLines = ctx.state.PageLines;
   if (pageLines.size() < static_cast<size_t>(context::kPageLines)) pageLines.resize(context::kPageLines);
