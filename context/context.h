@@ -14,7 +14,7 @@ namespace context {
 // Unwinds a command to the main screen (the error handler's "back to the
 // main screen"). The shell catches it, closes every window and builds the
 // main screen afresh.
-struct BackToMainScreen {};
+struct BackToMainScreen : kit::Unwind {};
 // The user has put the disk in after a volume's listing ran short: the
 // read-volume screen reads the volume again. Where nobody reads a volume it
 // is the way back to the main screen.

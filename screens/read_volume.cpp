@@ -144,6 +144,7 @@ void ReadVolume(context::Context& ctx, int screenWindow) {
       try {
         quiet.CloseAll();
       } catch (const dos::RunError&) {
+        // A close that fails still frees its handle; the read starts afresh.
       }
       if (RecoverCatalogueFiles(quiet)) ComputeStatus(0, files, ctx.state.status, ctx.state.settings);
     }

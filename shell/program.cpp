@@ -228,6 +228,7 @@ void Program::HandleRunError(int errorNumber) {
       try {
         if (dos_.Exists(name)) dos_.Delete(name);
       } catch (const dos::RunError&) {
+        // Left for the next start's clean-up rather than a second dialog.
       }
     }
   }
@@ -283,6 +284,7 @@ void Program::CloseFilesQuietly() {
       dos_.CloseAll();
       return;
     } catch (const dos::RunError&) {
+      // On the way out nobody can act on it; the next close goes on.
     }
   }
 }

@@ -65,6 +65,7 @@ std::optional<kit::VideoMemory> ScreenAfter(std::string_view keys) {
     } catch (const kit::ScriptExhausted&) {
       shown = backend.last;
     } catch (const kit::ProgramExit&) {
+      // The script quit the program: there is no screen to picture.
     }
   }
   fs::remove_all(folder);
