@@ -12,6 +12,7 @@
 #include "catalogue/file_names.h"
 #include "catalogue/lines.h"
 #include "catalogue/reading_rule.h"
+#include "catalogue/size_units.h"
 #include "cli/item_reader.h"
 #include "cli/line_scan.h"
 #include "cli/name_pattern.h"
@@ -80,11 +81,6 @@ std::string PictureExtension(const Folder& folder) {
   return FixedExtension(item);
 }
 
-std::string_view Field(std::string_view text, size_t from, size_t count) {
-  if (from >= text.size()) return {};
-  return text.substr(from, count);
-}
-
 std::string Trimmed(std::string_view text) { return catalogue::WithoutTrailingBlanks(text); }
 
 }  // namespace
@@ -105,7 +101,7 @@ int Find(const Folder& folder, const std::vector<std::string>& patterns, Io io) 
   const std::string extension = PictureExtension(folder);
   int64_t found = 0;
   auto each = [&](const std::string& item) {
-    std::string_view base = Field(item, 0, 8);
+    std::string_view base = catalogue::BaseNameOf(item);
     for (const auto& p : wanted) {
       if (p.Matches(base, extension)) {
         io.out << Printable(Trimmed(item)) << '\n';
@@ -158,8 +154,7 @@ int Dupes(const Folder& folder, Io io) {
   auto flush = [&] {
     if (volumes.size() > 1) {
       // The catalogue's own columns: name, size, then each volume 11 wide.
-      std::string line = catalogue::FixedText(Field(key, 0, 8), 8) + "  " +
-                         catalogue::FixedText(Field(key, 10, 3), 3) + "k";
+      std::string line = catalogue::FixedText(key, catalogue::kSizeColumn + catalogue::kSizeFieldWidth);
       for (const auto& v : volumes) line += "  " + catalogue::FixedText(v, 11);
       io.out << Printable(Trimmed(line)) << '\n';
       ++groups;
@@ -169,10 +164,11 @@ int Dupes(const Folder& folder, Io io) {
   bool ok = ForEachItem(*cat.path, catalogue::kCatalogueFile, io, [&](const std::string& item) {
     if (item < previous) sorted = false;
     previous = item;
-    std::string_view k = Field(item, 0, 13);
-    if (k != key) {
+    // Name and size with its unit: "1.2M" and "1.2G" are no copies.
+    std::string_view picture = catalogue::PictureOf(item);
+    if (picture != key) {
       flush();
-      key = k;
+      key = picture;
     }
     std::string volume(catalogue::CatalogueLineVolume(item));
     if (std::find(volumes.begin(), volumes.end(), volume) == volumes.end()) volumes.push_back(volume);
@@ -195,7 +191,7 @@ int Export(const Folder& folder, ExportFormat format, Io io) {
     io.out << "name,size_k,volume\r\n";
   bool first = true;
   auto each = [&](const std::string& item) {
-    std::string_view name = Field(item, 0, 8);
+    std::string_view name = catalogue::BaseNameOf(item);
     std::string volume(catalogue::CatalogueLineVolume(item));
     int64_t k = catalogue::KValue(item);
     if (json) {

@@ -5,8 +5,6 @@
 namespace output {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 int64_t Power10(int n) {
   int64_t p = 1;
   while (n-- > 0) p *= 10;
@@ -20,26 +18,6 @@ std::string WithThousands(std::string digits) {
 }
 
 }  // namespace
-
-Decimal LeadingNumber(std::string_view text) {
-  Decimal value;
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) value.negative = text[i++] == '-';
-  // Digits beyond what a 64-bit number holds add nothing a page can show.
-  constexpr int kMaxDigits = 17;
-  int digits = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i)
-    if (digits < kMaxDigits) value.digits = value.digits * 10 + (text[i] - '0'), ++digits;
-  if (i < text.size() && text[i] == '.') {
-    for (++i; i < text.size() && IsDigit(text[i]) && digits < kMaxDigits; ++i, ++digits) {
-      value.digits = value.digits * 10 + (text[i] - '0');
-      ++value.scale;
-    }
-  }
-  if (value.digits == 0) value.negative = false;
-  return value;
-}
 
 std::string FormatNumber(std::string_view format, Decimal value) {
   const size_t point = format.find('.');
@@ -78,7 +56,7 @@ std::string HeaderLine(const PageTotals& totals, int pageNumber) {
   return std::string(4, ' ') + "PICTDEX V1.1" + std::string(22, ' ') + totals.DateText + gap +
          "Vol # " + FormatNumber("#,###", totals.VolumeCount) + gap + "Files # " +
          FormatNumber("##,###", totals.FileCount) + gap + "Bytes # " +
-         FormatNumber("####.#", LeadingNumber(totals.ByteTotalText)) + " M" + gap + "Page " +
+         FormatNumber("####.#", catalogue::Val(totals.ByteTotalText)) + " M" + gap + "Page " +
          FormatNumber("###", pageNumber);
 }
 

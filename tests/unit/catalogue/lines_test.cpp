@@ -45,7 +45,7 @@ struct VolumeFigures {
 
 class VolumeLineFields : public testing::TestWithParam<VolumeFigures> {};
 
-// Numbers keep their columns; ones too large for their field show its largest.
+// Numbers keep their columns; ones too large for their field move to a larger unit.
 TEST_P(VolumeLineFields, KeepLayout) {
   std::string line = VolumeLine("V", GetParam().sizeK, GetParam().files);
   EXPECT_EQ(line.substr(11), GetParam().expected);
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VolumeLineFields,
                                          VolumeFigures{9999, 999, "   9999 k   999"},
                                          VolumeFigures{12345, 1000, "  12345 k  1000"},
                                          VolumeFigures{99999, 9999, "  99999 k  9999"},
-                                         VolumeFigures{100000, 10000, "  99999 k  9999"},
+                                         VolumeFigures{100000, 10000, "    100 M   10k"},
                                          VolumeFigures{-3, -1, "      0 k     0"}));
 
 struct KCase {
@@ -86,7 +86,7 @@ TEST(VolumeNameFromLabelLineTest, CharactersTwentyTwoToThirtyTwo) {
 
 struct EntryCase {
   const char* listingLine;  // as DIR writes it
-  const char* kField;
+  const char* sizeField;
 };
 
 class EntryLine : public testing::TestWithParam<EntryCase> {};
@@ -97,22 +97,22 @@ TEST_P(EntryLine, GivesCatalogueLine) {
   std::string entry = ReadItemFrom(source);
   std::string line = CatalogueLineFromEntry(entry, "HOLIDAY");
   EXPECT_EQ(line.size(), kCatalogueLineWidth);
-  EXPECT_EQ(line.substr(10, 3), GetParam().kField);
-  EXPECT_EQ(line.substr(13), "k  HOLIDAY    ");
+  EXPECT_EQ(line.substr(10, 4), GetParam().sizeField);
+  EXPECT_EQ(line.substr(14), "  HOLIDAY    ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntryLine,
-    testing::Values(EntryCase{"SMALL    GIF        999 07-05-98  12:00p\r\n", "   "},
-                    EntryCase{"THOUSAND GIF       1000 07-05-98  12:00p\r\n", "  1"},
-                    EntryCase{"ALMOST   GIF     999999 07-05-98  12:00p\r\n", "999"},
-                    EntryCase{"BIG      GIF    1234567 07-05-98  12:00p\r\n", "999"},
-                    EntryCase{"HUGE     GIF 9999999999 07-05-98  12:00p\r\n", "999"},
-                    EntryCase{"SUNSET   GIF     345678 07-05-98  12:00p\r\n", "345"},
+    testing::Values(EntryCase{"SMALL    GIF        999 07-05-98  12:00p\r\n", "   k"},
+                    EntryCase{"THOUSAND GIF       1000 07-05-98  12:00p\r\n", "  1k"},
+                    EntryCase{"ALMOST   GIF     999999 07-05-98  12:00p\r\n", "999k"},
+                    EntryCase{"BIG      GIF    1234567 07-05-98  12:00p\r\n", "1.2M"},
+                    EntryCase{"HUGE     GIF 9999999999 07-05-98  12:00p\r\n", "9.9G"},
+                    EntryCase{"SUNSET   GIF     345678 07-05-98  12:00p\r\n", "345k"},
                     // The size may stand further right; it is read as a number, not by column.
-                    EntryCase{"SUNSET   GIF       345678 07-05-98  12:00p\r\n", "345"},
-                    EntryCase{"PICS         <DIR>      07-05-98  12:00p\r\n", "   "},
-                    EntryCase{"X\r\n", "   "}));
+                    EntryCase{"SUNSET   GIF       345678 07-05-98  12:00p\r\n", "345k"},
+                    EntryCase{"PICS         <DIR>      07-05-98  12:00p\r\n", "   k"},
+                    EntryCase{"X\r\n", "   k"}));
 
 TEST(EntryLineTest, BaseNameKeptExtensionDropped) {
   EXPECT_EQ(CatalogueLineFromEntry("SUNSET   GIF     345678 07-05-98  12:00p", "HOLIDAY"),
