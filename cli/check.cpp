@@ -2,8 +2,6 @@
 // each line reads as by the reading rule, and whether the volume file agrees
 // with the catalogue lines.
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <map>
@@ -15,7 +13,8 @@
 #include "catalogue/reading_rule.h"
 #include "catalogue/size_units.h"
 #include "cli/commands.h"
-#include "cli/item_reader.h"
+#include "cli/file_errors.h"
+#include "cli/line_reader.h"
 #include "cli/text_out.h"
 #include "dos/names.h"
 
@@ -148,21 +147,17 @@ struct Tally {
   int64_t files = 0, sizeK = 0, firstLine = 0;
 };
 
-// Reads one file's physical lines: their shape, order and items.
 template <class OnLine>
-bool ScanLines(const std::filesystem::path& path, std::string_view name, Io io, Report& report,
-               OnLine&& onLine) {
-  LineReader reader(path);
-  if (reader.Error()) {
-    io.err << "pictdex: " << name << ": " << std::strerror(reader.Error()) << "\n";
-    return false;
-  }
+void CheckLines(LineReader& reader, std::string_view name, Report& report, OnLine&& onLine) {
   std::string line, previous;
   int64_t number = 0;
   bool havePrevious = false;
   while (reader.Next(line)) {
     ++number;
     auto fault = [&](const std::string& what) { report.Fault(name, number, what); };
+    if (reader.Cut())
+      fault("is longer than " + std::to_string(reader.Longest()) +
+            " characters; the rest of it is passed over");
     auto items = ItemsOf(line);
     // A bare LF is a line the program reads as one empty item.
     if (items.empty()) items.emplace_back();
@@ -179,8 +174,18 @@ bool ScanLines(const std::filesystem::path& path, std::string_view name, Io io, 
     havePrevious = true;
     onLine(number, line, items, fault);
   }
-  if (reader.Error()) {
-    io.err << "pictdex: " << name << ": " << std::strerror(reader.Error()) << "\n";
+}
+
+// Reads one file's physical lines: their shape, order and items. Only a
+// regular file is read, and a line of any length in bounded memory.
+template <class OnLine>
+bool ScanLines(dos::Dos& dos, std::string_view name, Io io, Report& report, OnLine&& onLine) {
+  try {
+    LineReader reader(dos, dos.Open(name, dos::OpenMode::Input));
+    CheckLines(reader, name, report, onLine);
+    dos.CloseAll();
+  } catch (const dos::RunError& e) {
+    FileError(io, name, e.number);
     return false;
   }
   return true;
@@ -189,14 +194,11 @@ bool ScanLines(const std::filesystem::path& path, std::string_view name, Io io, 
 }  // namespace
 
 int Check(const Folder& folder, Io io) {
-  auto find = [&](std::string_view name) -> std::optional<std::filesystem::path> {
-    auto found = dos::FindNoCase(folder, name);
-    if (!found) return std::nullopt;
-    return folder / *found;
-  };
-  auto cat = find(catalogue::kCatalogueFile);
-  auto vol = find(catalogue::kVolumeFile);
-  auto cfg = find(catalogue::kSettingsFile);
+  auto find = [&](std::string_view name) { return dos::FindNoCase(folder, name).has_value(); };
+  const bool cat = find(catalogue::kCatalogueFile);
+  const bool vol = find(catalogue::kVolumeFile);
+  const bool cfg = find(catalogue::kSettingsFile);
+  dos::Dos dos(folder);
   if (!cat && !vol && !cfg) {
     io.err << "pictdex: no catalogue in " << Printable(folder.string()) << "\n";
     return kTrouble;
@@ -209,7 +211,7 @@ int Check(const Folder& folder, Io io) {
   std::map<std::string, Tally> tallies;
   int64_t catalogueLines = 0;
   if (cat) {
-    bool ok = ScanLines(*cat, catalogue::kCatalogueFile, io, report,
+    bool ok = ScanLines(dos, catalogue::kCatalogueFile, io, report,
                         [&](int64_t number, std::string_view line, const auto& items, auto& fault) {
                           ++catalogueLines;
                           if (auto text = QuotedText(line, fault)) CatalogueLineFaults(*text, fault);
@@ -230,7 +232,7 @@ int Check(const Folder& folder, Io io) {
   std::map<std::string, VolumeEntry> volumes;
   int64_t volumeLines = 0;
   if (vol) {
-    bool ok = ScanLines(*vol, catalogue::kVolumeFile, io, report,
+    bool ok = ScanLines(dos, catalogue::kVolumeFile, io, report,
                         [&](int64_t number, std::string_view line, const auto& items, auto& fault) {
                           auto text = QuotedText(line, fault);
                           if (number == 1) {

@@ -119,9 +119,8 @@ TEST_P(CheckAtSizeEdges, WhatTheProgramWritesIsSound) {
   std::vector<std::string> lines;
   int64_t total = 0;
   for (int64_t i = 0; i < e.files; ++i) {
-    char name[9];
-    std::snprintf(name, sizeof name, "P%07lld", static_cast<long long>(i));
-    lines.push_back(CatalogueLine(name, e.bytes, "EDGES"));
+    const std::string number = std::to_string(i);
+    lines.push_back(CatalogueLine("P" + std::string(7 - number.size(), '0') + number, e.bytes, "EDGES"));
     total += catalogue::KValue(lines.back());
   }
   folder.WriteQuoted("GIF.CAT", lines);
