@@ -16,6 +16,9 @@ inline constexpr size_t kVolumeNameWidth = 11;
 inline constexpr size_t kCatalogueLineWidth = 27;
 inline constexpr size_t kVolumeLineWidth = 26;
 
+// Up to `count` characters from column `from` (0 on); empty past the end.
+std::string_view Columns(std::string_view text, size_t from, size_t count);
+
 // Cut to `width` or padded with blanks on the right.
 std::string FixedText(std::string_view text, size_t width);
 

@@ -7,13 +7,13 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int64_t Power10(int n) {
+}  // namespace
+
+int64_t PowerOfTen(int n) {
   int64_t p = 1;
   while (n-- > 0) p *= 10;
   return p;
 }
-
-}  // namespace
 
 Decimal Val(std::string_view text) {
   Decimal value;
@@ -43,7 +43,7 @@ Decimal Val(std::string_view text) {
 int64_t ScaledAtLeastZero(const Decimal& value, int exponent) {
   if (value.negative || value.digits == 0) return 0;
   const int shift = exponent - value.scale;
-  if (shift <= 0) return -shift > 18 ? 0 : value.digits / Power10(-shift);
+  if (shift <= 0) return -shift > 18 ? 0 : value.digits / PowerOfTen(-shift);
   int64_t out = value.digits;
   for (int n = 0; n < shift; ++n) {
     if (out > std::numeric_limits<int64_t>::max() / 10) return std::numeric_limits<int64_t>::max();
@@ -59,7 +59,7 @@ int64_t RoundedHalfEven(const Decimal& value) {
     const int64_t whole = ScaledAtLeastZero({value.digits, value.scale, false}, 0);
     return value.negative ? -whole : whole;
   }
-  const int64_t divisor = Power10(value.scale);
+  const int64_t divisor = PowerOfTen(value.scale);
   int64_t whole = value.digits / divisor;
   const int64_t rest = value.digits % divisor;
   if (rest * 2 > divisor || (rest * 2 == divisor && whole % 2 == 1)) ++whole;

@@ -25,6 +25,9 @@ int64_t WholeAtLeastZero(const Decimal& value);
 // largest 64-bit number.
 int64_t ScaledAtLeastZero(const Decimal& value, int exponent);
 
+// 10^n for n from 0 to 18.
+int64_t PowerOfTen(int n);
+
 // Rounded to the nearest whole number, halves to the even one (as the
 // conversion of a printer code has always rounded).
 int64_t RoundedHalfEven(const Decimal& value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "catalogue/lines.h"
 #include "catalogue/number_reading.h"
 
 namespace catalogue {
@@ -48,11 +49,6 @@ int Exponent(int64_t unit) {
   return e;
 }
 
-std::string_view Slice(std::string_view text, size_t from, size_t count) {
-  if (from >= text.size()) return {};
-  return text.substr(from, count);
-}
-
 }  // namespace
 
 std::string SizeField(int64_t sizeInBytes) { return SizeFieldOfK(std::max<int64_t>(sizeInBytes, 0) / 1000); }
@@ -64,7 +60,7 @@ std::string SizeFieldOfK(int64_t k) {
 
 int64_t SizeFieldK(std::string_view field) {
   const int64_t unit = UnitInK(field.size() > 3 ? field[3] : 'k');
-  const Decimal number = Val(Slice(field, 0, 3));
+  const Decimal number = Val(Columns(field, 0, 3));
   // Older lines hold k in characters 11-13 whatever stands after them.
   if (unit <= 1) return WholeAtLeastZero(number);
   return ScaledAtLeastZero(number, Exponent(unit));
@@ -81,7 +77,7 @@ std::string TotalField(int64_t k) {
 
 int64_t TotalFieldK(std::string_view field) {
   const int64_t unit = UnitInK(field.size() > 6 ? field[6] : 'k');
-  const Decimal number = Val(Slice(field, 0, 5));
+  const Decimal number = Val(Columns(field, 0, 5));
   return ScaledAtLeastZero(number, Exponent(std::max<int64_t>(unit, 1)));
 }
 
@@ -94,7 +90,7 @@ std::string CountField(int64_t count) {
 int64_t CountFieldValue(std::string_view field) {
   const int64_t unit = UnitInK(field.size() > 3 ? field[3] : ' ');
   if (unit == 0) return WholeAtLeastZero(Val(field));
-  return ScaledAtLeastZero(Val(Slice(field, 0, 3)), Exponent(unit) + 3);
+  return ScaledAtLeastZero(Val(Columns(field, 0, 3)), Exponent(unit) + 3);
 }
 
 std::string SizeFigure(int64_t k) {

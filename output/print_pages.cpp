@@ -5,12 +5,6 @@
 namespace output {
 namespace {
 
-int64_t Power10(int n) {
-  int64_t p = 1;
-  while (n-- > 0) p *= 10;
-  return p;
-}
-
 // The digits of a whole number with a comma between thousands.
 std::string WithThousands(std::string digits) {
   for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
@@ -27,12 +21,12 @@ std::string FormatNumber(std::string_view format, Decimal value) {
   // The value in units of the last decimal place, rounded half away from zero.
   int64_t units = value.digits;
   if (value.scale > decimals) {
-    const int64_t divisor = Power10(value.scale - decimals);
+    const int64_t divisor = catalogue::PowerOfTen(value.scale - decimals);
     units = units / divisor + (units % divisor >= (divisor + 1) / 2 ? 1 : 0);
   } else {
-    units *= Power10(decimals - value.scale);
+    units *= catalogue::PowerOfTen(decimals - value.scale);
   }
-  const int64_t scale = Power10(decimals);
+  const int64_t scale = catalogue::PowerOfTen(decimals);
   std::string whole = std::to_string(units / scale);
   if (thousands) whole = WithThousands(whole);
   std::string text = (value.negative && units != 0 ? "-" : "") + whole;

@@ -47,54 +47,47 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"ATrillion", 1000000000000, "1.0T", 1000000000}),
     [](const testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
+// The volume line's two figures: the size total (k) and the file count.
+enum class Figure { Total, Count };
+
 struct FieldCase {
   const char* name;
+  Figure figure;
   int64_t value;
   const char* field;
 };
 
-class TotalOfAVolume : public testing::TestWithParam<FieldCase> {};
+class VolumeFigure : public testing::TestWithParam<FieldCase> {};
 
-TEST_P(TotalOfAVolume, KeepsItsColumns) {
+TEST_P(VolumeFigure, KeepsItsColumnsAndReadsBackCutToItsUnit) {
   const FieldCase& c = GetParam();
-  EXPECT_EQ(TotalField(c.value), c.field);
-  const std::string line = VolumeLine("HOLIDAY", c.value, 12);
+  const bool total = c.figure == Figure::Total;
+  EXPECT_EQ(total ? TotalField(c.value) : CountField(c.value), c.field);
+  const std::string line = total ? VolumeLine("HOLIDAY", c.value, 12) : VolumeLine("HOLIDAY", 5, c.value);
   ASSERT_EQ(line.size(), kVolumeLineWidth);
-  EXPECT_EQ(TotalFieldOf(line), c.field);
-  EXPECT_EQ(CountFieldOf(line), "  12");
-  // Read back: the value cut to the unit shown.
-  const int64_t back = TotalFieldK(c.field);
+  EXPECT_EQ(total ? TotalFieldOf(line) : CountFieldOf(line), c.field);
+  EXPECT_EQ(total ? CountFieldOf(line) : TotalFieldOf(line), total ? "  12" : "    5 k");
+  const int64_t back = total ? TotalFieldK(c.field) : CountFieldValue(c.field);
   EXPECT_LE(back, c.value);
-  EXPECT_EQ(TotalField(back), c.field);
+  EXPECT_EQ(total ? TotalField(back) : CountField(back), c.field);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Edges, TotalOfAVolume,
-    testing::Values(FieldCase{"Nothing", 0, "    0 k"}, FieldCase{"Small", 1234, " 1234 k"},
-                    FieldCase{"FullInK", 99999, "99999 k"}, FieldCase{"FirstInM", 100000, "  100 M"},
-                    FieldCase{"InM", 123456, "  123 M"}, FieldCase{"FullInM", 99999999, "99999 M"},
-                    FieldCase{"FirstInG", 100000000, "  100 G"}),
-    [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
-
-class CountOfAVolume : public testing::TestWithParam<FieldCase> {};
-
-TEST_P(CountOfAVolume, KeepsItsColumns) {
-  const FieldCase& c = GetParam();
-  EXPECT_EQ(CountField(c.value), c.field);
-  const std::string line = VolumeLine("HOLIDAY", 5, c.value);
-  ASSERT_EQ(line.size(), kVolumeLineWidth);
-  EXPECT_EQ(CountFieldOf(line), c.field);
-  const int64_t back = CountFieldValue(c.field);
-  EXPECT_LE(back, c.value);
-  EXPECT_EQ(CountField(back), c.field);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Edges, CountOfAVolume,
-    testing::Values(FieldCase{"None", 0, "   0"}, FieldCase{"One", 1, "   1"},
-                    FieldCase{"FullInFiles", 9999, "9999"}, FieldCase{"FirstInK", 10000, " 10k"},
-                    FieldCase{"TwentyThousand", 20000, " 20k"}, FieldCase{"FullInK", 999999, "999k"},
-                    FieldCase{"AMillion", 1000000, "1.0M"}, FieldCase{"TwelveMillion", 12500000, " 12M"}),
+    Edges, VolumeFigure,
+    testing::Values(FieldCase{"NothingInK", Figure::Total, 0, "    0 k"},
+                    FieldCase{"SmallInK", Figure::Total, 1234, " 1234 k"},
+                    FieldCase{"FullInK", Figure::Total, 99999, "99999 k"},
+                    FieldCase{"FirstInM", Figure::Total, 100000, "  100 M"},
+                    FieldCase{"TotalInM", Figure::Total, 123456, "  123 M"},
+                    FieldCase{"FullInM", Figure::Total, 99999999, "99999 M"},
+                    FieldCase{"FirstInG", Figure::Total, 100000000, "  100 G"},
+                    FieldCase{"NoFiles", Figure::Count, 0, "   0"}, FieldCase{"OneFile", Figure::Count, 1, "   1"},
+                    FieldCase{"FullInFiles", Figure::Count, 9999, "9999"},
+                    FieldCase{"FirstInThousands", Figure::Count, 10000, " 10k"},
+                    FieldCase{"TwentyThousand", Figure::Count, 20000, " 20k"},
+                    FieldCase{"FullInThousands", Figure::Count, 999999, "999k"},
+                    FieldCase{"AMillionFiles", Figure::Count, 1000000, "1.0M"},
+                    FieldCase{"TwelveMillionFiles", Figure::Count, 12500000, " 12M"}),
     [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
 
 // A total is the sum of the k values, as its lines say them.
