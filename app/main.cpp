@@ -2,6 +2,7 @@
 // clock, the catalogue folder and the program itself.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -76,5 +77,11 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   int status = cli::Main(argc, argv, std::cout, std::cerr, RunProgram);
   std::cout.flush();
+  // Some files take the written bytes only at close (a network share): a
+  // failure there is a failed answer too. A stdout never opened is not.
+  if (::close(STDOUT_FILENO) != 0 && errno != EBADF && status != 2) {
+    std::perror("pictdex: standard output");
+    status = 2;
+  }
   return status;
 }

@@ -1,5 +1,6 @@
 // `pictdex find WORD` beside `grep -c -i WORD GIF.CAT` on the same catalogue
-// of a million lines, in the same run, as a ratio (the goal: at most 2).
+// of a million lines, in the same run, as a ratio (the goal: at most 2);
+// export and check, which read every line, beside the same grep.
 // Both run as processes whose output goes to a pipe that is read: GNU grep
 // stops at the first match when its output is /dev/null.
 #include <benchmark/benchmark.h>
@@ -81,6 +82,21 @@ void BM_PictdexFind(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 
+// Every line read by the reading rule through the file layer, as export and
+// check read them.
+void BM_PictdexExportCsv(benchmark::State& state) {
+  const auto folder = Folder().string();
+  for (auto _ : state)
+    if (RunPiped({Pictdex(), "-C", folder, "export", "--format", "csv"}) != 0) state.SkipWithError("export failed");
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+void BM_PictdexCheck(benchmark::State& state) {
+  const auto folder = Folder().string();
+  for (auto _ : state) RunPiped({Pictdex(), "-C", folder, "check"});  // 1: no volume file, so faults
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+
 void BM_GrepCount(benchmark::State& state) {
   const auto file = (Folder() / "GIF.CAT").string();
   for (auto _ : state)
@@ -90,6 +106,8 @@ void BM_GrepCount(benchmark::State& state) {
 
 BENCHMARK(BM_PictdexFind)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_GrepCount)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PictdexExportCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PictdexCheck)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // Keeps each run's time per iteration for the ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -107,13 +125,17 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  double find = 0, grep = 0;
+  double find = 0, grep = 0, exportCsv = 0, check = 0;
   for (const auto& [name, t] : reporter.seconds) {
     if (name.starts_with("BM_PictdexFind")) find = t;
     if (name.starts_with("BM_GrepCount")) grep = t;
+    if (name.starts_with("BM_PictdexExportCsv")) exportCsv = t;
+    if (name.starts_with("BM_PictdexCheck")) check = t;
   }
   if (find > 0 && grep > 0)
     std::printf("find / grep -c -i on %lld lines: %.2f (goal: at most 2)\n",
                 static_cast<long long>(kLines), find / grep);
+  if (exportCsv > 0 && check > 0 && grep > 0)
+    std::printf("export csv / grep: %.2f, check / grep: %.2f\n", exportCsv / grep, check / grep);
   fs::remove_all(Folder());
 }

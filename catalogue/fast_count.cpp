@@ -74,20 +74,21 @@ inline size_t QuotedLine(const char* p, size_t& textLength) {
   return 0;
 }
 
-// KValue of an item of 13 characters or more, from its characters 11-13:
-// blanks, then digits up to the first other character; no digit gives 0.
+// KValue of an item of 14 characters or more whose size is in k, from its
+// characters 11-13: blanks, then digits up to the first other character.
+// -1 for any other field (another unit, a sign, a point), which KValue reads.
 inline int64_t KField(const char* f) {
-  const unsigned a = static_cast<unsigned char>(f[0]) - '0';
-  const unsigned b = static_cast<unsigned char>(f[1]) - '0';
-  const unsigned c = static_cast<unsigned char>(f[2]) - '0';
+  if (f[3] != 'k') return -1;
+  const int64_t a = static_cast<unsigned char>(f[0]) - int64_t{'0'};
+  const int64_t b = static_cast<unsigned char>(f[1]) - int64_t{'0'};
+  const int64_t c = static_cast<unsigned char>(f[2]) - int64_t{'0'};
+  auto digit = [](int64_t d) { return d >= 0 && d < 10; };
   if (f[0] == ' ') {
-    if (f[1] == ' ') return c < 10 ? c : 0;
-    if (b >= 10) return 0;
-    return c < 10 ? b * 10 + c : b;
+    if (f[1] == ' ') return digit(c) ? c : (f[2] == ' ' ? 0 : -1);
+    if (!digit(b)) return -1;
+    return digit(c) ? b * 10 + c : (f[2] == ' ' ? b : -1);
   }
-  if (a >= 10) return 0;
-  if (b >= 10) return a;
-  if (c >= 10) return a * 10 + b;
+  if (!digit(a) || !digit(b) || !digit(c)) return -1;
   return a * 100 + b * 10 + c;
 }
 
@@ -152,7 +153,8 @@ ItemTally Count(Bytes& in) {
       size_t textLength = 0;
       const size_t used = QuotedLine(in.p, textLength);
       if (used == 0) break;
-      tally.kTotal += textLength >= 13 ? KField(in.p + 11) : KValue({in.p + 1, textLength});
+      const int64_t k = textLength >= 14 ? KField(in.p + 11) : -1;
+      tally.kTotal += k >= 0 ? k : KValue({in.p + 1, textLength});
       ++tally.items;
       in.p += used;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Counting a whole file's items at the speed of the disk: the number of items
-// the reading rule reads from it, and the sum of their k values (characters
-// 11-13 of each item, as KValue takes them). The result is exactly that of
+// the reading rule reads from it, and the sum of their k values (each item's
+// size read with its unit, as KValue takes it). The result is exactly that of
 // reading the file item by item with ReadItemFrom; the quoted lines the
 // program writes are taken a whole line at a time, anything else is handed
 // to the item-by-item reader.

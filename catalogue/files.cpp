@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "catalogue/reading_rule.h"
+#include "catalogue/writing_rule.h"
 
 namespace catalogue {
 namespace {
@@ -37,12 +38,7 @@ std::string CatalogueFiles::ReadItem(int handle) {
 }
 
 void CatalogueFiles::WriteLine(int handle, std::string_view text) {
-  std::string line;
-  line.reserve(text.size() + 4);
-  line += '"';
-  line += text;
-  line += "\"\r\n";
-  dos_.Write(handle, line);
+  dos_.Write(handle, WrittenLine(text));
 }
 
 void CatalogueFiles::CopyItems(int in, int out,
@@ -53,7 +49,7 @@ void CatalogueFiles::CopyItems(int in, int out,
     // The written form of lines from here on, copied in one piece.
     size_t stretch = 0;
     while (auto line = WholeQuotedLine(ahead.substr(stretch))) {
-      const bool written = line->length == line->text.size() + 4;  // quote, quote, CR LF
+      const bool written = line->length == line->text.size() + kWrittenLineExtra;
       if (!written || drop(line->text)) break;
       stretch += line->length;
     }

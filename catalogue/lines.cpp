@@ -2,35 +2,14 @@
 
 #include <algorithm>
 
+#include "catalogue/number_reading.h"
+#include "catalogue/size_units.h"
+
 namespace catalogue {
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Digits right-aligned in `width`; values beyond the field show its largest
-// number rather than pushing the columns after it out of place.
-std::string RightAligned(int64_t value, size_t width, int64_t largest) {
-  std::string digits = std::to_string(std::clamp<int64_t>(value, 0, largest));
-  return std::string(width - digits.size(), ' ') + digits;
-}
-
-// The leading decimal number of `text` after blanks, saturating at `ceiling`;
-// -1 when there is no digit.
-int64_t LeadingNumber(std::string_view text, int64_t ceiling) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  if (i == text.size() || !IsDigit(text[i])) return -1;
-  int64_t value = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i) value = std::min(ceiling, value * 10 + (text[i] - '0'));
-  return value;
-}
-
-std::string_view Slice(std::string_view text, size_t from, size_t count) {
+std::string_view Columns(std::string_view text, size_t from, size_t count) {
   if (from >= text.size()) return {};
   return text.substr(from, count);
 }
-
-}  // namespace
 
 std::string FixedText(std::string_view text, size_t width) {
   std::string out(text.substr(0, std::min(text.size(), width)));
@@ -43,24 +22,34 @@ std::string WithoutTrailingBlanks(std::string_view text) {
   return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
 }
 
-std::string KValueField(int64_t sizeInBytes) {
-  if (sizeInBytes < 1000) return "   ";
-  return RightAligned(sizeInBytes / 1000, 3, 999);
-}
-
 std::string CatalogueLine(std::string_view baseName, int64_t sizeInBytes, std::string_view volumeName) {
-  return FixedText(baseName, 8) + "  " + KValueField(sizeInBytes) + "k  " + VolumeName(volumeName);
+  return FixedText(baseName, 8) + "  " + SizeField(sizeInBytes) + "  " + VolumeName(volumeName);
 }
 
 std::string VolumeLine(std::string_view volumeName, int64_t sizeTotalK, int64_t fileCount) {
-  return VolumeName(volumeName) + "  " + RightAligned(sizeTotalK, 5, 99999) + " k  " +
-         RightAligned(fileCount, 4, 9999);
+  return VolumeName(volumeName) + "  " + TotalField(sizeTotalK) + "  " + CountField(fileCount);
 }
 
 std::string HeaderLine() { return std::string(kVolumeLineWidth, ' '); }
 
-int64_t KValue(std::string_view catalogueLine) {
-  return std::max<int64_t>(0, LeadingNumber(Slice(catalogueLine, 10, 3), 999));
+std::string_view BaseNameOf(std::string_view catalogueLine) { return Columns(catalogueLine, 0, 8); }
+
+std::string_view PictureOf(std::string_view catalogueLine) {
+  return Columns(catalogueLine, 0, kSizeColumn + kSizeFieldWidth);
+}
+
+std::string_view SizeFieldOf(std::string_view catalogueLine) {
+  return Columns(catalogueLine, kSizeColumn, kSizeFieldWidth);
+}
+
+int64_t KValue(std::string_view catalogueLine) { return SizeFieldK(SizeFieldOf(catalogueLine)); }
+
+std::string_view TotalFieldOf(std::string_view volumeLine) {
+  return Columns(volumeLine, kTotalColumn, kTotalFieldWidth);
+}
+
+std::string_view CountFieldOf(std::string_view volumeLine) {
+  return Columns(volumeLine, kCountColumn, kCountFieldWidth);
 }
 
 std::string_view CatalogueLineVolume(std::string_view catalogueLine) {
@@ -68,19 +57,17 @@ std::string_view CatalogueLineVolume(std::string_view catalogueLine) {
   return catalogueLine.substr(catalogueLine.size() - n);
 }
 
-std::string_view VolumeLineName(std::string_view volumeLine) { return Slice(volumeLine, 0, kVolumeNameWidth); }
+std::string_view VolumeLineName(std::string_view volumeLine) { return Columns(volumeLine, 0, kVolumeNameWidth); }
 
 std::string VolumeNameFromLabelLine(std::string_view labelLine) {
-  return VolumeName(Slice(labelLine, 21, kVolumeNameWidth));
+  return VolumeName(Columns(labelLine, 21, kVolumeNameWidth));
 }
 
 std::string CatalogueLineFromEntry(std::string_view entryLine, std::string_view volumeName) {
-  // Read the whole size rather than fixed columns, so a file of a million
-  // bytes or more keeps its millions digit (and caps at 999k).
-  constexpr int64_t kCeiling = int64_t{1} << 50;
-  int64_t size = LeadingNumber(Slice(entryLine, 12, std::string_view::npos), kCeiling);
-  return FixedText(Slice(entryLine, 0, 8), 8) + "  " + KValueField(std::max<int64_t>(size, 0)) + "k  " +
-         VolumeName(volumeName);
+  // The whole size, not the columns that hold thousands: a file of a
+  // million bytes or more keeps its millions in a larger unit.
+  const int64_t size = WholeAtLeastZero(Val(Columns(entryLine, 12, std::string_view::npos)));
+  return CatalogueLine(Columns(entryLine, 0, 8), size, volumeName);
 }
 
 }  // namespace catalogue

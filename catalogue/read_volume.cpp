@@ -35,7 +35,7 @@ AddedVolume AddVolume(CatalogueFiles& files, AddVolumeView& view) {
   AddedVolume added;
   int listing = files.Open(kVolumeListing, dos::OpenMode::Input);
   int converted = files.Open(kConvertedLines, dos::OpenMode::Output);
-  int volumes = files.Open("gif.vol", dos::OpenMode::Input);
+  int volumes = files.Open(kVolumeFile, dos::OpenMode::Input);
 
   // The header: an empty line, the label line, serial number, directory, empty line.
   std::string labelLine;
@@ -74,7 +74,7 @@ AddedVolume AddVolume(CatalogueFiles& files, AddVolumeView& view) {
   BeginVolumeChange(files, kAddingVolume, name);
   converted = files.Open(kConvertedLines, dos::OpenMode::Input);
   int newLines = files.Open(kNewLines, dos::OpenMode::Output);
-  volumes = files.Open("gif.vol", dos::OpenMode::Append);
+  volumes = files.Open(kVolumeFile, dos::OpenMode::Append);
   int64_t sizeTotal = 0;
   for (int64_t i = 0; i < entryCount; ++i) {
     std::string line = files.ReadItem(converted);
@@ -85,23 +85,23 @@ AddedVolume AddVolume(CatalogueFiles& files, AddVolumeView& view) {
   files.CloseAll();
 
   files.DeleteFile(kConvertedLines);
-  files.RunCommand("SORT < TEMPDATA > TEMP.CAT");
+  files.RunCommand(kSortNewLinesCommand);
   files.DeleteFile(kNewLines);
 
   view.ListingStarts();
-  int sorted = files.Open("temp.cat", dos::OpenMode::Input);
+  int sorted = files.Open(kSortedNewLines, dos::OpenMode::Input);
   for (int64_t i = 1; i <= entryCount; ++i) view.NewLine(i, entryCount, files.ReadItem(sorted));
   files.CloseAll();
 
   view.Saving();
-  files.RunCommand("SORT < TEMP.CAT >> GIF.CAT");
-  files.DeleteFile("TEMP.CAT");
-  files.RunCommand("SORT < GIF.CAT > T.CAT");
+  files.RunCommand(kMergeNewLinesCommand);
+  files.DeleteFile(kSortedNewLines);
+  files.RunCommand(kSortCatalogueCommand);
   files.DeleteFile(kCatalogueFile);
-  files.RunCommand("REN T.CAT GIF.CAT");
-  files.RunCommand("SORT < GIF.VOL > TEMP.VOL");
+  files.RunCommand(kReplaceCatalogueCommand);
+  files.RunCommand(kSortVolumesCommand);
   files.DeleteFile(kVolumeFile);
-  files.RunCommand("REN TEMP.VOL GIF.VOL");
+  files.RunCommand(kReplaceVolumesCommand);
   EndVolumeChange(files);
 
   added.result = AddResult::Added;

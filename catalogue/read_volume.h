@@ -11,11 +11,6 @@ namespace catalogue {
 
 class CatalogueFiles;
 
-// The listing and its working files, named as the program writes them.
-inline constexpr std::string_view kVolumeListing = "tempdir";
-inline constexpr std::string_view kConvertedLines = "tempfile";
-inline constexpr std::string_view kNewLines = "TEMPDATA";
-
 // The DIR command line of a volume: nothing goes between drive and pattern.
 std::string ReadVolumeCommand(std::string_view defaultDrive, std::string_view filePattern);
 

@@ -17,10 +17,6 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
-// The temporaries of an add or a delete (their names as the program writes them).
-const char* const kChangeTemporaries[] = {"tempdir", "tempfile", "TEMPDATA", "TEMP.CAT",
-                                          "T.CAT",   "TEMP.VOL"};
-
 void DeleteIfThere(dos::Dos& dos, std::string_view name) {
   try {
     if (dos.Exists(name)) dos.Delete(name);
@@ -43,10 +39,10 @@ bool RollVolumeChange(dos::Dos& dos) {
     if (entry) {
       // An add's T.CAT is the whole catalogue and a delete's TEMP.CAT the new
       // one; an add's TEMP.CAT holds only the volume's own lines.
-      const std::string cat = entry->change == kAddingVolume ? "T.CAT" : "TEMP.CAT";
+      const std::string cat(entry->change == kAddingVolume ? kSortedCatalogue : kSortedNewLines);
       dos.FinishCutReplacements(
-          {{std::string(kCatalogueFile), {cat}}, {std::string(kVolumeFile), {"TEMP.VOL"}}});
-      for (const char* name : kChangeTemporaries) DeleteIfThere(dos, name);
+          {{std::string(kCatalogueFile), {cat}}, {std::string(kVolumeFile), {std::string(kSortedVolumes)}}});
+      for (std::string_view name : kChangeWorkingFiles) DeleteIfThere(dos, name);
       if (files.Exists(kVolumeFile)) DropFromVolumeFile(files, entry->name);
       if (files.Exists(kCatalogueFile)) DropFromCatalogueFile(files, entry->name);
     }
@@ -68,8 +64,8 @@ bool RecoverCatalogueFiles(dos::Dos& dos) {
   // T.CAT is the whole sorted catalogue of an add; TEMP.CAT is the new
   // catalogue of a deletion (in an add it only ever holds the new lines).
   const Pairs pairs{
-      {std::string(kCatalogueFile), {"T.CAT", "TEMP.CAT"}},
-      {std::string(kVolumeFile), {"TEMP.VOL"}},
+      {std::string(kCatalogueFile), {std::string(kSortedCatalogue), std::string(kSortedNewLines)}},
+      {std::string(kVolumeFile), {std::string(kSortedVolumes)}},
   };
   try {
     dos.FinishCutReplacements(pairs);

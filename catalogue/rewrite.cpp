@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "catalogue/file_names.h"
 #include "catalogue/files.h"
+#include "catalogue/journal.h"
 #include "catalogue/lines.h"
 
 namespace catalogue {
@@ -15,31 +17,37 @@ bool LastElevenAre(std::string_view line, std::string_view name) {
 }  // namespace
 
 void DropFromVolumeFile(CatalogueFiles& files, std::string_view name) {
-  int in = files.Open("gif.vol", dos::OpenMode::Input);
-  int out = files.Open("temp.vol", dos::OpenMode::Output);
+  int in = files.Open(kVolumeFile, dos::OpenMode::Input);
+  int out = files.Open(kRemainingVolumes, dos::OpenMode::Output);
   files.WriteLine(out, files.ReadItem(in));  // the header line, whatever it holds
   files.CopyItems(in, out, [&](std::string_view line) {
     return line.substr(0, kVolumeNameWidth) == name;
   });
   files.Close(in);
   files.Close(out);
-  files.DeleteFile("gif.vol");
-  files.RunCommand("ren temp.vol gif.vol");
+  files.DeleteFile(kVolumeFile);
+  files.RunCommand(kRenameRemainingVolumesCommand);
 }
 
 void DropFromCatalogueFile(CatalogueFiles& files, std::string_view name) {
-  int in = files.Open("gif.cat", dos::OpenMode::Input);
-  int out = files.Open("temp.cat", dos::OpenMode::Output);
+  int in = files.Open(kCatalogueFile, dos::OpenMode::Input);
+  int out = files.Open(kRemainingLines, dos::OpenMode::Output);
   files.CopyItems(in, out, [&](std::string_view line) { return LastElevenAre(line, name); });
   files.Close(in);
   files.Close(out);
-  files.DeleteFile("gif.cat");
-  files.RunCommand("ren temp.cat gif.cat");
+  files.DeleteFile(kCatalogueFile);
+  files.RunCommand(kRenameRemainingLinesCommand);
 }
 
 void DropVolume(CatalogueFiles& files, std::string_view name) {
   DropFromVolumeFile(files, name);
   DropFromCatalogueFile(files, name);
+}
+
+void DeleteVolumeFiles(CatalogueFiles& files, std::string_view name) {
+  BeginVolumeChange(files, kDeletingVolume, name);
+  DropVolume(files, name);
+  EndVolumeChange(files);
 }
 
 }  // namespace catalogue

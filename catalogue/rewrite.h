@@ -13,6 +13,11 @@ class CatalogueFiles;
 // line stays first. `name` is compared as an exact 11-character text.
 void DropVolume(CatalogueFiles& files, std::string_view name);
 
+// Deleting a volume, the delete screen's file work: announced in the journal
+// first, so that a start after a crash finishes a delete cut half-way and the
+// volume never stays in one file and not the other; then dropped from both.
+void DeleteVolumeFiles(CatalogueFiles& files, std::string_view name);
+
 // The two halves, for the start-up recovery, which may find one file missing.
 void DropFromVolumeFile(CatalogueFiles& files, std::string_view name);
 void DropFromCatalogueFile(CatalogueFiles& files, std::string_view name);

@@ -2,8 +2,6 @@
 // each line reads as by the reading rule, and whether the volume file agrees
 // with the catalogue lines.
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <map>
@@ -13,8 +11,10 @@
 #include "catalogue/file_names.h"
 #include "catalogue/lines.h"
 #include "catalogue/reading_rule.h"
+#include "catalogue/size_units.h"
 #include "cli/commands.h"
-#include "cli/item_reader.h"
+#include "cli/file_errors.h"
+#include "cli/line_reader.h"
 #include "cli/text_out.h"
 #include "dos/names.h"
 
@@ -46,11 +46,6 @@ class Report {
   std::map<std::string, int64_t> perFile_;
 };
 
-std::string_view Field(std::string_view text, size_t from, size_t count) {
-  if (from >= text.size()) return {};
-  return text.substr(from, count);
-}
-
 // Blanks then digits filling the field: a number as the files write them.
 bool RightAlignedNumber(std::string_view field, bool mayBeBlank) {
   size_t digits = field.find_first_not_of(' ');
@@ -58,11 +53,12 @@ bool RightAlignedNumber(std::string_view field, bool mayBeBlank) {
   return std::all_of(field.begin() + digits, field.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-int64_t Number(std::string_view field) {
-  int64_t n = 0;
-  for (char c : field)
-    if (c >= '0' && c <= '9') n = std::min<int64_t>(n * 10 + (c - '0'), int64_t{1} << 40);
-  return n;
+bool IsUnit(char c) { return c != 0 && std::string_view("kMGTPE").find(c) != std::string_view::npos; }
+
+// A figure as the program writes it, without the blanks that align it.
+std::string Shown(std::string_view field) {
+  size_t from = field.find_first_not_of(' ');
+  return from == std::string_view::npos ? std::string() : std::string(field.substr(from));
 }
 
 bool HasControl(std::string_view s) {
@@ -115,8 +111,13 @@ void CatalogueLineFaults(std::string_view t, const std::function<void(const std:
   }
   if (t[0] == ' ') fault("has no name starting in column 1");
   if (t.substr(8, 2) != "  ") fault("columns 9-10 are not blank");
-  if (!RightAlignedNumber(t.substr(10, 3), true)) fault("columns 11-13 are not a size in k");
-  if (t[13] != 'k') fault("column 14 is not k");
+  // Only the size the program writes for some file: one form for each size.
+  const std::string_view size = catalogue::SizeFieldOf(t);
+  const char unit = size[3];
+  const bool sizeWritten = IsUnit(unit) ? catalogue::SizeFieldOfK(catalogue::SizeFieldK(size)) == size
+                                        : RightAlignedNumber(size.substr(0, 3), true);
+  if (!sizeWritten) fault(std::string("columns 11-13 are not a size in ") + (IsUnit(unit) ? unit : 'k'));
+  if (!IsUnit(unit)) fault("column 14 is not k, M, G or a larger unit");
   if (t.substr(14, 2) != "  ") fault("columns 15-16 are not blank");
   if (t[16] == ' ') fault("has no volume name starting in column 17");
   if (HasControl(t)) fault("holds a control character");
@@ -129,9 +130,16 @@ void VolumeLineFaults(std::string_view t, const std::function<void(const std::st
   }
   if (t[0] == ' ') fault("has no volume name starting in column 1");
   if (t.substr(11, 2) != "  ") fault("columns 12-13 are not blank");
-  if (!RightAlignedNumber(t.substr(13, 5), false)) fault("columns 14-18 are not a size in k");
-  if (t.substr(18, 4) != " k  ") fault("columns 19-22 are not \" k  \"");
-  if (!RightAlignedNumber(t.substr(22, 4), false)) fault("columns 23-26 are not a file count");
+  const std::string_view total = catalogue::TotalFieldOf(t);
+  const char unit = total[6];
+  const bool unitPlaced = total[5] == ' ' && IsUnit(unit) && t.substr(20, 2) == "  ";
+  const bool totalWritten = unitPlaced ? catalogue::TotalField(catalogue::TotalFieldK(total)) == total
+                                       : RightAlignedNumber(total.substr(0, 5), false);
+  if (!totalWritten) fault(std::string("columns 14-18 are not a size in ") + (unitPlaced ? unit : 'k'));
+  if (!unitPlaced) fault("columns 19-22 are not \" k  \" nor a larger unit");
+  const std::string_view count = catalogue::CountFieldOf(t);
+  if (catalogue::CountField(catalogue::CountFieldValue(count)) != count)
+    fault("columns 23-26 are not a file count");
   if (HasControl(t)) fault("holds a control character");
 }
 
@@ -139,21 +147,17 @@ struct Tally {
   int64_t files = 0, sizeK = 0, firstLine = 0;
 };
 
-// Reads one file's physical lines: their shape, order and items.
 template <class OnLine>
-bool ScanLines(const std::filesystem::path& path, std::string_view name, Io io, Report& report,
-               OnLine&& onLine) {
-  LineReader reader(path);
-  if (reader.Error()) {
-    io.err << "pictdex: " << name << ": " << std::strerror(reader.Error()) << "\n";
-    return false;
-  }
+void CheckLines(LineReader& reader, std::string_view name, Report& report, OnLine&& onLine) {
   std::string line, previous;
   int64_t number = 0;
   bool havePrevious = false;
   while (reader.Next(line)) {
     ++number;
     auto fault = [&](const std::string& what) { report.Fault(name, number, what); };
+    if (reader.Cut())
+      fault("is longer than " + std::to_string(reader.Longest()) +
+            " characters; the rest of it is passed over");
     auto items = ItemsOf(line);
     // A bare LF is a line the program reads as one empty item.
     if (items.empty()) items.emplace_back();
@@ -170,8 +174,18 @@ bool ScanLines(const std::filesystem::path& path, std::string_view name, Io io, 
     havePrevious = true;
     onLine(number, line, items, fault);
   }
-  if (reader.Error()) {
-    io.err << "pictdex: " << name << ": " << std::strerror(reader.Error()) << "\n";
+}
+
+// Reads one file's physical lines: their shape, order and items. Only a
+// regular file is read, and a line of any length in bounded memory.
+template <class OnLine>
+bool ScanLines(dos::Dos& dos, std::string_view name, Io io, Report& report, OnLine&& onLine) {
+  try {
+    LineReader reader(dos, dos.Open(name, dos::OpenMode::Input));
+    CheckLines(reader, name, report, onLine);
+    dos.CloseAll();
+  } catch (const dos::RunError& e) {
+    FileError(io, name, e.number);
     return false;
   }
   return true;
@@ -180,14 +194,11 @@ bool ScanLines(const std::filesystem::path& path, std::string_view name, Io io, 
 }  // namespace
 
 int Check(const Folder& folder, Io io) {
-  auto find = [&](std::string_view name) -> std::optional<std::filesystem::path> {
-    auto found = dos::FindNoCase(folder, name);
-    if (!found) return std::nullopt;
-    return folder / *found;
-  };
-  auto cat = find(catalogue::kCatalogueFile);
-  auto vol = find(catalogue::kVolumeFile);
-  auto cfg = find(catalogue::kSettingsFile);
+  auto find = [&](std::string_view name) { return dos::FindNoCase(folder, name).has_value(); };
+  const bool cat = find(catalogue::kCatalogueFile);
+  const bool vol = find(catalogue::kVolumeFile);
+  const bool cfg = find(catalogue::kSettingsFile);
+  dos::Dos dos(folder);
   if (!cat && !vol && !cfg) {
     io.err << "pictdex: no catalogue in " << Printable(folder.string()) << "\n";
     return kTrouble;
@@ -200,7 +211,7 @@ int Check(const Folder& folder, Io io) {
   std::map<std::string, Tally> tallies;
   int64_t catalogueLines = 0;
   if (cat) {
-    bool ok = ScanLines(*cat, catalogue::kCatalogueFile, io, report,
+    bool ok = ScanLines(dos, catalogue::kCatalogueFile, io, report,
                         [&](int64_t number, std::string_view line, const auto& items, auto& fault) {
                           ++catalogueLines;
                           if (auto text = QuotedText(line, fault)) CatalogueLineFaults(*text, fault);
@@ -215,12 +226,13 @@ int Check(const Folder& folder, Io io) {
   }
 
   struct VolumeEntry {
-    int64_t line, files, sizeK;
+    int64_t line;
+    std::string files, size;  // as the line says them, in their units
   };
   std::map<std::string, VolumeEntry> volumes;
   int64_t volumeLines = 0;
   if (vol) {
-    bool ok = ScanLines(*vol, catalogue::kVolumeFile, io, report,
+    bool ok = ScanLines(dos, catalogue::kVolumeFile, io, report,
                         [&](int64_t number, std::string_view line, const auto& items, auto& fault) {
                           auto text = QuotedText(line, fault);
                           if (number == 1) {
@@ -233,7 +245,11 @@ int Check(const Folder& folder, Io io) {
                           const std::string& item = items.front();
                           std::string name(catalogue::VolumeLineName(item));
                           auto [at, fresh] = volumes.try_emplace(
-                              name, VolumeEntry{number, Number(Field(item, 22, 4)), Number(Field(item, 13, 5))});
+                              name, VolumeEntry{number,
+                                                catalogue::CountField(catalogue::CountFieldValue(
+                                                    catalogue::CountFieldOf(item))),
+                                                catalogue::TotalField(catalogue::TotalFieldK(
+                                                    catalogue::TotalFieldOf(item)))});
                           if (!fresh)
                             fault("volume " + Quoted(catalogue::WithoutTrailingBlanks(name)) +
                                   " has a line already, line " + std::to_string(at->second.line));
@@ -250,14 +266,15 @@ int Check(const Folder& folder, Io io) {
   if (cat && vol) {
     for (const auto& [name, v] : volumes) {
       auto t = tallies.find(name);
-      int64_t files = t == tallies.end() ? 0 : t->second.files;
-      int64_t sizeK = t == tallies.end() ? 0 : t->second.sizeK;
-      if (files != v.files || sizeK != v.sizeK)
+      // The figures the program would write for the lines there are.
+      const std::string files = catalogue::CountField(t == tallies.end() ? 0 : t->second.files);
+      const std::string size = catalogue::TotalField(t == tallies.end() ? 0 : t->second.sizeK);
+      if (files != v.files || size != v.size)
         report.Fault(catalogue::kVolumeFile, v.line,
                      "volume " + Quoted(catalogue::WithoutTrailingBlanks(name)) + " says " +
-                         std::to_string(v.files) + " files of " + std::to_string(v.sizeK) + " k; " +
-                         std::string(catalogue::kCatalogueFile) + " holds " + std::to_string(files) +
-                         " files of " + std::to_string(sizeK) + " k");
+                         Shown(v.files) + " files of " + Shown(v.size) + "; " +
+                         std::string(catalogue::kCatalogueFile) + " holds " + Shown(files) +
+                         " files of " + Shown(size));
     }
     for (const auto& [name, t] : tallies)
       if (!volumes.contains(name))

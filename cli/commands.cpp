@@ -1,10 +1,5 @@
 #include "cli/commands.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -12,7 +7,10 @@
 #include "catalogue/file_names.h"
 #include "catalogue/lines.h"
 #include "catalogue/reading_rule.h"
-#include "cli/item_reader.h"
+#include "catalogue/size_units.h"
+#include "catalogue/files.h"
+#include "catalogue/settings.h"
+#include "cli/file_errors.h"
 #include "cli/line_scan.h"
 #include "cli/name_pattern.h"
 #include "cli/text_out.h"
@@ -26,11 +24,6 @@ std::optional<std::filesystem::path> FileIn(const Folder& folder, std::string_vi
   auto name = dos::FindNoCase(folder, dosName);
   if (!name) return std::nullopt;
   return folder / *name;
-}
-
-int FileError(Io io, std::string_view name, int error) {
-  io.err << "pictdex: " << name << ": " << std::strerror(error) << "\n";
-  return kTrouble;
 }
 
 // Where the catalogue file is. A folder with settings but no catalogue file
@@ -51,38 +44,37 @@ CatalogueFile LocateCatalogue(const Folder& folder, Io io) {
   return found;
 }
 
-// Calls `each` with every item of the catalogue file; false after a
-// complaint on err.
+// Calls `each` with every item of a catalogue file, read as the program
+// reads it (a regular file only, each item bounded); false after a complaint
+// on err.
 template <class Each>
-bool ForEachItem(const std::filesystem::path& path, std::string_view name, Io io, Each&& each) {
-  ItemReader reader(path);
-  if (reader.Error()) return FileError(io, name, reader.Error()), false;
-  std::string item;
-  while (!reader.AtEnd()) {
-    reader.Next(item);
-    each(item);
+bool ForEachItem(const Folder& folder, std::string_view name, Io io, Each&& each) {
+  dos::Dos dos(folder);
+  catalogue::CatalogueFiles files(dos);
+  try {
+    int handle = files.Open(name, dos::OpenMode::Input);
+    while (!files.AtEnd(handle)) each(files.ReadItem(handle));
+    files.CloseAll();
+  } catch (const dos::RunError& e) {
+    FileError(io, name, e.number);
+    return false;
   }
-  if (reader.Error()) return FileError(io, name, reader.Error()), false;
   return true;
 }
 
-// The pictures' extension from the settings' file pattern (line 5), when
-// the settings can be read and name one.
+// The pictures' extension from the settings' file pattern, when the
+// settings can be read and name one.
 std::string PictureExtension(const Folder& folder) {
-  auto path = FileIn(folder, catalogue::kSettingsFile);
-  if (!path) return {};
-  ItemReader reader(*path);
-  std::string item;
-  for (int line = 1; line <= 5; ++line) {
-    if (reader.Error() || reader.AtEnd()) return {};
-    reader.Next(item);
+  dos::Dos dos(folder);
+  catalogue::CatalogueFiles files(dos);
+  context::Settings settings;
+  try {
+    if (!files.Exists(catalogue::kSettingsFile)) return {};
+    catalogue::ReadSettings(files, settings);
+  } catch (const dos::RunError&) {
+    return {};  // any pattern's extension then matches, as with no settings
   }
-  return FixedExtension(item);
-}
-
-std::string_view Field(std::string_view text, size_t from, size_t count) {
-  if (from >= text.size()) return {};
-  return text.substr(from, count);
+  return FixedExtension(settings.FilePattern);
 }
 
 std::string Trimmed(std::string_view text) { return catalogue::WithoutTrailingBlanks(text); }
@@ -105,7 +97,7 @@ int Find(const Folder& folder, const std::vector<std::string>& patterns, Io io) 
   const std::string extension = PictureExtension(folder);
   int64_t found = 0;
   auto each = [&](const std::string& item) {
-    std::string_view base = Field(item, 0, 8);
+    std::string_view base = catalogue::BaseNameOf(item);
     for (const auto& p : wanted) {
       if (p.Matches(base, extension)) {
         io.out << Printable(Trimmed(item)) << '\n';
@@ -121,12 +113,22 @@ int Find(const Folder& folder, const std::vector<std::string>& patterns, Io io) 
   if (everyOneHasALiteral) {
     // Only the lines holding a pattern's plain characters can match: the
     // rest of the file is passed over at the speed of memchr.
-    int error = ScanLinesHolding(*cat.path, literals, [&](std::string_view line) {
-      catalogue::TextSource source(line);
-      while (!source.AtEnd()) each(catalogue::ReadItemFrom(source));
-    });
-    if (error) return FileError(io, catalogue::kCatalogueFile, error);
-  } else if (!ForEachItem(*cat.path, catalogue::kCatalogueFile, io, each)) {
+    dos::Dos dos(folder);
+    try {
+      int handle = dos.Open(catalogue::kCatalogueFile, dos::OpenMode::Input);
+      const int64_t cut = ScanLinesHolding(dos, handle, literals, [&](std::string_view line) {
+        catalogue::TextSource source(line);
+        while (!source.AtEnd()) each(catalogue::ReadItemFrom(source));
+      });
+      dos.CloseAll();
+      if (cut > 0)
+        io.err << "pictdex: " << catalogue::kCatalogueFile << ": " << cut
+               << (cut == 1 ? " line is" : " lines are")
+               << " too long for a catalogue line and searched only in part; `pictdex check` shows where\n";
+    } catch (const dos::RunError& e) {
+      return FileError(io, catalogue::kCatalogueFile, e.number);
+    }
+  } else if (!ForEachItem(folder, catalogue::kCatalogueFile, io, each)) {
     return kTrouble;
   }
   return found ? kOk : kNone;
@@ -136,10 +138,8 @@ int Volumes(const Folder& folder, Io io) {
   auto cat = LocateCatalogue(folder, io);
   if (!cat.usable) return kTrouble;
   if (!cat.path) return kOk;  // no catalogue: no volumes, whatever the volume file says
-  auto vol = FileIn(folder, catalogue::kVolumeFile);
-  if (!vol) return FileError(io, catalogue::kVolumeFile, ENOENT);
   bool header = true;
-  bool ok = ForEachItem(*vol, catalogue::kVolumeFile, io, [&](const std::string& item) {
+  bool ok = ForEachItem(folder, catalogue::kVolumeFile, io, [&](const std::string& item) {
     if (!std::exchange(header, false)) io.out << Printable(Trimmed(item)) << '\n';
   });
   return ok ? kOk : kTrouble;
@@ -158,21 +158,21 @@ int Dupes(const Folder& folder, Io io) {
   auto flush = [&] {
     if (volumes.size() > 1) {
       // The catalogue's own columns: name, size, then each volume 11 wide.
-      std::string line = catalogue::FixedText(Field(key, 0, 8), 8) + "  " +
-                         catalogue::FixedText(Field(key, 10, 3), 3) + "k";
+      std::string line = catalogue::FixedText(key, catalogue::kSizeColumn + catalogue::kSizeFieldWidth);
       for (const auto& v : volumes) line += "  " + catalogue::FixedText(v, 11);
       io.out << Printable(Trimmed(line)) << '\n';
       ++groups;
     }
     volumes.clear();
   };
-  bool ok = ForEachItem(*cat.path, catalogue::kCatalogueFile, io, [&](const std::string& item) {
+  bool ok = ForEachItem(folder, catalogue::kCatalogueFile, io, [&](const std::string& item) {
     if (item < previous) sorted = false;
     previous = item;
-    std::string_view k = Field(item, 0, 13);
-    if (k != key) {
+    // Name and size with its unit: "1.2M" and "1.2G" are no copies.
+    std::string_view picture = catalogue::PictureOf(item);
+    if (picture != key) {
       flush();
-      key = k;
+      key = picture;
     }
     std::string volume(catalogue::CatalogueLineVolume(item));
     if (std::find(volumes.begin(), volumes.end(), volume) == volumes.end()) volumes.push_back(volume);
@@ -195,7 +195,7 @@ int Export(const Folder& folder, ExportFormat format, Io io) {
     io.out << "name,size_k,volume\r\n";
   bool first = true;
   auto each = [&](const std::string& item) {
-    std::string_view name = Field(item, 0, 8);
+    std::string_view name = catalogue::BaseNameOf(item);
     std::string volume(catalogue::CatalogueLineVolume(item));
     int64_t k = catalogue::KValue(item);
     if (json) {
@@ -209,7 +209,7 @@ int Export(const Folder& folder, ExportFormat format, Io io) {
     }
     first = false;
   };
-  if (cat.path && !ForEachItem(*cat.path, catalogue::kCatalogueFile, io, each)) return kTrouble;
+  if (cat.path && !ForEachItem(folder, catalogue::kCatalogueFile, io, each)) return kTrouble;
   if (json) io.out << (first ? "]\n" : "\n]\n");
   return kOk;
 }
@@ -239,20 +239,13 @@ int Init(const Folder& folder, const std::optional<std::string>& drive, Io io) {
            << " (a drive is A: or B:, or a folder ending in /, of at most 30 characters)\n";
     return kTrouble;
   }
-  std::string bytes;
-  for (const std::string& line : {text, std::string(), std::string(), std::string(), std::string("*.GIF")})
-    bytes += "\"" + line + "\"\r\n";
-  const auto path = folder / catalogue::kSettingsFile;
-  // O_EXCL: a settings file that appears meanwhile is not overwritten either.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return FileError(io, catalogue::kSettingsFile, errno);
-  bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                 ::fsync(fd) == 0;
-  int error = errno;
-  ::close(fd);
-  if (!written) {
-    ::unlink(path.c_str());
-    return FileError(io, catalogue::kSettingsFile, error);
+  // A settings file that appears meanwhile is not overwritten either.
+  dos::Dos dos(folder);
+  try {
+    if (!catalogue::WriteNewSettingsFile(dos, {text, "", "", "", "*.GIF"}))
+      return FileError(io, catalogue::kSettingsFile, dos::kFileAlreadyExists);
+  } catch (const dos::RunError& e) {
+    return FileError(io, catalogue::kSettingsFile, e.number);
   }
   io.out << "Wrote " << catalogue::kSettingsFile << " (drive " << Printable(text) << ")\n";
   return kOk;

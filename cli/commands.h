@@ -27,6 +27,14 @@ int Dupes(const Folder& folder, Io io);
 enum class ExportFormat { Csv, Json };
 int Export(const Folder& folder, ExportFormat format, Io io);
 int Check(const Folder& folder, Io io);
+// Reads each path (a drive letter, or a folder, disk image or device) as the
+// read-volume screen reads the default drive, with the settings' file
+// pattern, and adds its volume; one line each on `out`. 1 when any volume
+// was refused, 2 when any could not be read.
+int Read(const Folder& folder, const std::vector<std::string>& paths, Io io);
+// Deletes each volume named exactly (11 characters, as the delete screen
+// compares them); one line each. 1 when any was not catalogued.
+int Delete(const Folder& folder, const std::vector<std::string>& labels, Io io);
 // Writes the settings file; refuses when one exists. No drive: the folder's
 // disks/ when it has one, else A:.
 int Init(const Folder& folder, const std::optional<std::string>& drive, Io io);

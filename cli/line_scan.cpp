@@ -1,8 +1,5 @@
 #include "cli/line_scan.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -82,33 +79,44 @@ void ScanBlock(const char* data, size_t size, std::vector<Finder>& finders,
 
 }  // namespace
 
-int ScanLinesHolding(const std::filesystem::path& path, const std::vector<std::string>& words,
-                     const std::function<void(std::string_view line)>& onLine, size_t blockSize) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+int64_t ScanLinesHolding(dos::Dos& dos, int handle, const std::vector<std::string>& words,
+                         const std::function<void(std::string_view line)>& onLine, size_t blockSize) {
   std::vector<Finder> finders = MakeFinders(words);
   std::vector<char> buf(std::max<size_t>(blockSize, 64));
-  size_t kept = 0;  // bytes of an unfinished line carried to the next block
-  int error = 0;
+  size_t kept = 0;        // bytes of an unfinished line carried to the next block
+  bool passing = false;   // over the rest of a line that was cut
+  int64_t cut = 0;
   for (;;) {
-    if (kept == buf.size()) buf.resize(buf.size() * 2);  // a line longer than a block
-    ssize_t n = ::read(fd, buf.data() + kept, buf.size() - kept);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = errno;
-    if (n <= 0) {
-      ScanBlock(buf.data(), kept, finders, onLine);
-      break;
+    const size_t n = dos.Read(handle, {buf.data() + kept, buf.size() - kept});
+    if (n == 0) {
+      if (!passing) ScanBlock(buf.data(), kept, finders, onLine);
+      return cut;
     }
-    size_t filled = kept + static_cast<size_t>(n);
-    auto* lf = static_cast<const char*>(memrchr(buf.data(), '\n', filled));
-    size_t whole = lf ? static_cast<size_t>(lf - buf.data()) + 1 : 0;
-    ScanBlock(buf.data(), whole, finders, onLine);
+    const size_t filled = kept + n;
+    size_t start = 0;
+    if (passing) {
+      auto* lf = static_cast<const char*>(std::memchr(buf.data(), '\n', filled));
+      if (!lf) {
+        kept = 0;
+        continue;
+      }
+      start = static_cast<size_t>(lf - buf.data()) + 1;
+      passing = false;
+    }
+    auto* lf = static_cast<const char*>(memrchr(buf.data() + start, '\n', filled - start));
+    const size_t whole = lf ? static_cast<size_t>(lf - buf.data()) + 1 : start;
+    if (whole == 0 && filled == buf.size()) {
+      // One line fills the block: what it holds so far stands for it.
+      ScanBlock(buf.data(), filled, finders, onLine);
+      ++cut;
+      passing = true;
+      kept = 0;
+      continue;
+    }
+    ScanBlock(buf.data() + start, whole - start, finders, onLine);
     kept = filled - whole;
     std::memmove(buf.data(), buf.data() + whole, kept);
   }
-  ::close(fd);
-  return error;
 }
 
 }  // namespace cli

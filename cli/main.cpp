@@ -1,6 +1,8 @@
 #include "cli/main.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "cli/commands.h"
@@ -11,9 +13,36 @@
 #endif
 
 namespace cli {
+namespace {
+
+// An answer that did not reach standard output (a full disk, a closed
+// stdout, a pipe gone) is no answer: said on err, and trouble.
+int Delivered(int status, std::ostream& out, std::ostream& err) {
+  errno = 0;
+  out.flush();
+  if (out.good()) return status;
+  const int error = errno;
+  err << "pictdex: standard output: " << (error ? std::strerror(error) : "write error") << "\n";
+  return kTrouble;
+}
+
+int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+               const ProgramRunner& program, bool& command);
+
+}  // namespace
 
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
          const ProgramRunner& program) {
+  bool command = true;
+  const int status = RunCommand(argc, argv, out, err, program, command);
+  // The program draws on the terminal; what a command answers must arrive.
+  return command ? Delivered(status, out, err) : status;
+}
+
+namespace {
+
+int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+               const ProgramRunner& program, bool& command) {
   CLI::App app("A catalogue of GIF pictures kept on many removable disks.\n"
                "Without a command: the full-screen program.",
                "pictdex");
@@ -36,6 +65,13 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
       ->required()
       ->check(CLI::IsMember({"csv", "json"}));
   auto* check = app.add_subcommand("check", "Reports faults in the catalogue files");
+  std::vector<std::string> paths;
+  auto* read = app.add_subcommand(
+      "read", "Reads each disk as a volume into the catalogue, as the read-volume screen does");
+  read->add_option("PATH", paths, "A: or B:, or a folder, disk image or device")->required();
+  std::vector<std::string> labels;
+  auto* deleteCmd = app.add_subcommand("delete", "Deletes each volume from the catalogue");
+  deleteCmd->add_option("LABEL", labels, "The volume's name exactly as `pictdex volumes` shows it")->required();
   std::optional<std::string> drive;
   auto* init = app.add_subcommand("init", "Writes a settings file GIF.CFG where none exists");
   init->add_option("--drive", drive, "The default drive: A:, B: or a folder ending in /")
@@ -62,8 +98,13 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   if (*dupes) return Dupes(folder, io);
   if (*exportCmd) return Export(folder, format == "json" ? ExportFormat::Json : ExportFormat::Csv, io);
   if (*check) return Check(folder, io);
+  if (*read) return Read(folder, paths, io);
+  if (*deleteCmd) return Delete(folder, labels, io);
   if (*init) return Init(folder, drive, io);
+  command = false;
   return program(folder);
 }
+
+}  // namespace
 
 }  // namespace cli

@@ -172,6 +172,21 @@ void Replacement::CopyFrom(int fd) {
   }
 }
 
+bool Replacement::CommitIfAbsent() {
+  Flush();
+  SyncFd(fd_.Get(), folder_);
+  if (::close(fd_.Release()) != 0) ThrowErrno(errno, folder_);
+  // A hard link never replaces what is there: the test and the naming are one step.
+  if (::link(temp_.c_str(), target_.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    ThrowErrno(errno, folder_);
+  }
+  ::unlink(temp_.c_str());
+  committed_ = true;
+  SyncFolder(folder_);
+  return true;
+}
+
 void Replacement::Commit() {
   Flush();
   SyncFd(fd_.Get(), folder_);

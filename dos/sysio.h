@@ -56,6 +56,9 @@ class Replacement {
   void Write(std::string_view bytes);   // buffered
   void CopyFrom(int fd);                // the rest of fd, appended
   void Commit();
+  // Commit() for a file that must be new: false, and the temporary gone,
+  // when the target exists (or appears meanwhile); it is never replaced.
+  bool CommitIfAbsent();
 
  private:
   void Flush();

@@ -5,14 +5,6 @@
 namespace output {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int64_t Power10(int n) {
-  int64_t p = 1;
-  while (n-- > 0) p *= 10;
-  return p;
-}
-
 // The digits of a whole number with a comma between thousands.
 std::string WithThousands(std::string digits) {
   for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
@@ -20,26 +12,6 @@ std::string WithThousands(std::string digits) {
 }
 
 }  // namespace
-
-Decimal LeadingNumber(std::string_view text) {
-  Decimal value;
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) value.negative = text[i++] == '-';
-  // Digits beyond what a 64-bit number holds add nothing a page can show.
-  constexpr int kMaxDigits = 17;
-  int digits = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i)
-    if (digits < kMaxDigits) value.digits = value.digits * 10 + (text[i] - '0'), ++digits;
-  if (i < text.size() && text[i] == '.') {
-    for (++i; i < text.size() && IsDigit(text[i]) && digits < kMaxDigits; ++i, ++digits) {
-      value.digits = value.digits * 10 + (text[i] - '0');
-      ++value.scale;
-    }
-  }
-  if (value.digits == 0) value.negative = false;
-  return value;
-}
 
 std::string FormatNumber(std::string_view format, Decimal value) {
   const size_t point = format.find('.');
@@ -49,12 +21,12 @@ std::string FormatNumber(std::string_view format, Decimal value) {
   // The value in units of the last decimal place, rounded half away from zero.
   int64_t units = value.digits;
   if (value.scale > decimals) {
-    const int64_t divisor = Power10(value.scale - decimals);
+    const int64_t divisor = catalogue::PowerOfTen(value.scale - decimals);
     units = units / divisor + (units % divisor >= (divisor + 1) / 2 ? 1 : 0);
   } else {
-    units *= Power10(decimals - value.scale);
+    units *= catalogue::PowerOfTen(decimals - value.scale);
   }
-  const int64_t scale = Power10(decimals);
+  const int64_t scale = catalogue::PowerOfTen(decimals);
   std::string whole = std::to_string(units / scale);
   if (thousands) whole = WithThousands(whole);
   std::string text = (value.negative && units != 0 ? "-" : "") + whole;
@@ -78,7 +50,7 @@ std::string HeaderLine(const PageTotals& totals, int pageNumber) {
   return std::string(4, ' ') + "PICTDEX V1.1" + std::string(22, ' ') + totals.DateText + gap +
          "Vol # " + FormatNumber("#,###", totals.VolumeCount) + gap + "Files # " +
          FormatNumber("##,###", totals.FileCount) + gap + "Bytes # " +
-         FormatNumber("####.#", LeadingNumber(totals.ByteTotalText)) + " M" + gap + "Page " +
+         FormatNumber("####.#", catalogue::Val(totals.ByteTotalText)) + " M" + gap + "Page " +
          FormatNumber("###", pageNumber);
 }
 

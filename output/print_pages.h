@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/number_reading.h"
+
 namespace output {
 
 inline constexpr int kPrintWidth = 137;
@@ -15,16 +17,7 @@ inline constexpr int kRowsPerPage = 50;
 inline constexpr int kColumnsPerPage = 4;
 inline constexpr int kLinesPerPage = kRowsPerPage * kColumnsPerPage;
 
-// A decimal number exactly as written: digits / 10^scale.
-struct Decimal {
-  int64_t digits = 0;
-  int scale = 0;
-  bool negative = false;
-};
-
-// The number at the start of a text, as BASIC's VAL reads it: blanks
-// skipped, a sign, digits and one point; no number is 0. " .5 M" gives 0.5.
-Decimal LeadingNumber(std::string_view text);
+using catalogue::Decimal;
 
 // A number in a field of "#" (digits), "," (thousands separators wanted;
 // it holds a digit place) and "." (the decimal point), filled from the right

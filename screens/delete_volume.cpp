@@ -8,7 +8,6 @@
 
 #include "catalogue/file_names.h"
 #include "catalogue/files.h"
-#include "catalogue/journal.h"
 #include "catalogue/lines.h"
 #include "catalogue/rewrite.h"
 #include "catalogue/status.h"
@@ -137,13 +136,9 @@ class DeleteScreen {
     kit_.KitWindowPrintCentred(2, kit::KitColor(30, 4), "....... Deleting Volume .......");
     kit_.Refresh();  // on screen while the files are rewritten, not only after
 
-    // The name is compared as the exact 11 characters of the field. The
-    // journal lets a start after a crash finish a delete cut half-way, so the
-    // volume never stays in one file and not the other.
+    // The name is compared as the exact 11 characters of the field.
     const std::string name(record_.begin(), record_.begin() + kVolumeNameWidth);
-    BeginVolumeChange(files_, kDeletingVolume, name);
-    DropVolume(files_, name);
-    EndVolumeChange(files_);
+    DeleteVolumeFiles(files_, name);
     ComputeStatus(0, files_, ctx_.state.status, ctx_.state.settings);
 
     kit_.KitCloseTopWindow();

@@ -1,10 +1,9 @@
 #include "screens/edit_settings.h"
 
-#include "catalogue/file_names.h"
 #include "catalogue/files.h"
 #include "catalogue/lines.h"
+#include "catalogue/settings.h"
 #include "catalogue/status.h"
-#include "dos/sysio.h"
 #include "resources/contract.h"
 
 namespace screens {
@@ -24,29 +23,13 @@ void ShowFileType(context::Context& ctx) {
   ctx.kit.KitWindowPrint(8, 10, kit::KitColor(30, 1), type);
 }
 
-void AppendLine(std::string& bytes, std::string_view text) {
-  bytes += '"';
-  bytes += text;
-  bytes += "\"\r\n";
-}
-
 }  // namespace
 
 void SaveSettings(context::Context& ctx) {
   context::Settings& settings = ctx.state.settings;
   settings.DefaultDrive = catalogue::WithoutTrailingBlanks(settings.record.Text(1));
   settings.FilePattern = catalogue::WithoutTrailingBlanks(settings.FilePattern);
-  std::string bytes;
-  AppendLine(bytes, settings.DefaultDrive);
-  for (int cell = 2; cell <= 4; ++cell)
-    AppendLine(bytes, catalogue::WithoutTrailingBlanks(settings.record.Text(cell)));
-  AppendLine(bytes, settings.FilePattern);
-
-  ctx.dos.Retrying([&] {
-    dos::Replacement file(ctx.dos.Folder(), ctx.dos.Resolve(catalogue::kSettingsFile));
-    file.Write(bytes);
-    file.Commit();
-  });
+  catalogue::WriteSettingsFile(ctx.dos, catalogue::SavedSettingsLines(settings));
   catalogue::CatalogueFiles files(ctx.dos);
   catalogue::ComputeStatus(catalogue::kSettingsOnly, files, ctx.state.status, settings);
 }

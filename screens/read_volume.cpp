@@ -25,7 +25,6 @@ constexpr int kMessageColumn = 50, kMessageWidth = 22;
 constexpr int kFirstFileRow = 8, kLastFileRow = 18;
 constexpr int kFileColumns[] = {6, 23, 40, 57};
 constexpr int kFileAreaWidth = 67;
-constexpr size_t kEntryWidth = 14;  // base name, two blanks, k value and "k"
 
 // Row 5 from column 6 up to the message area's frame at column 49.
 constexpr int kDriveRow = 5, kDriveColumn = 6;
@@ -74,7 +73,7 @@ class ScreenView : public AddVolumeView {
   }
 
   void NewLine(int64_t index, int64_t count, std::string_view line) override {
-    kit_.KitWindowPrint(row_, kFileColumns[column_], kit::KitColor(1, 7), line.substr(0, kEntryWidth));
+    kit_.KitWindowPrint(row_, kFileColumns[column_], kit::KitColor(1, 7), PictureOf(line));
     if (++row_ <= kLastFileRow) return;
     if (column_ + 1 < std::size(kFileColumns)) {
       row_ = kFirstFileRow;

@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include "catalogue/file_names.h"
 #include "catalogue/recovery.h"
 #include "context/clock_text.h"
 #include "resources/contract.h"
@@ -224,7 +225,7 @@ void Program::HandleRunError(int errorNumber) {
     // The listing that ran short is useless now; nothing of it may linger.
     // Missing ones are no error, and a clean-up must not fail into here again.
     CloseFilesQuietly();
-    for (const char* name : {"tempdir", "tempfile"}) {
+    for (std::string_view name : {catalogue::kVolumeListing, catalogue::kConvertedLines}) {
       try {
         if (dos_.Exists(name)) dos_.Delete(name);
       } catch (const dos::RunError&) {

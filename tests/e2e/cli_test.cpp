@@ -80,3 +80,66 @@ TEST(CommandLine, ProgramWithoutSettingsNamesInit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every command whose answer cannot be written (a full disk, stdout closed)
+// says so and ends with 2, as the usual tools do.
+TEST(CommandLine, AnswerThatCannotBeWrittenIsTrouble) {
+  testsupport::TempFolder folder;
+  folder.WriteDefaultSettings();
+  folder.WriteQuoted("GIF.CAT", {"BEACH     345k  SUMMER98   ", "BEACH     345k  TRAVEL     "});
+  folder.WriteQuoted("GIF.VOL", {std::string(26, ' '), "SUMMER98       345 k     1",
+                                 "TRAVEL         345 k     1"});
+  const std::string dir = "'" + folder.Path().string() + "'";
+  for (const char* args : {"find beach", "volumes", "dupes", "export --format csv", "export --format json", "check"}) {
+    for (const char* redirect : {">/dev/full", ">&-"}) {
+      int st = 0;
+      const std::string said =
+          e2e::Run({"sh", "-c", std::string("\"$0\" -C ") + dir + " " + args + " 2>&1 " + redirect + " | cat",
+                    PICTDEX_BIN},
+                   &st);
+      // The pipeline's status is cat's: the program's own is in its words.
+      EXPECT_NE(said.find("pictdex: standard output: "), std::string::npos) << args << " " << redirect;
+      const Shell r = Sh(std::string("\"$0\" -C ") + dir + " " + args + " " + redirect);
+      EXPECT_EQ(r.status, 2) << args << " " << redirect;
+    }
+  }
+}
+
+// A pipe named GIF.CAT, GIF.CAT linked to /dev/zero, and one gigabyte of
+// catalogue without a line end: each command ends, in bounded memory.
+TEST(CommandLine, SpecialAndEndlessFilesNeitherHangNorFillMemory) {
+  testsupport::TempFolder folder;
+  folder.WriteDefaultSettings();
+  folder.WriteQuoted("GIF.VOL", {std::string(26, ' ')});
+  const std::string dir = "'" + folder.Path().string() + "'";
+  // Far less than the gigabyte, far more than the program needs.
+  const std::string limit = "ulimit -v 600000; ";
+  struct Setup {
+    const char* what;
+    const char* make;
+    int status;
+  };
+  const Setup setups[] = {
+      {"a pipe", "mkfifo GIF.CAT", 2},
+      {"/dev/zero", "ln -s /dev/zero GIF.CAT", 2},
+      {"no line end", "truncate -s 1G GIF.CAT", -1},
+  };
+  for (const auto& s : setups) {
+    Sh("cd " + dir + " && rm -f GIF.CAT && " + s.make);
+    for (const char* args : {"check", "dupes", "export --format csv", "find sun", "find '*'", "volumes"}) {
+      const Shell r = Sh(limit + "timeout 120 \"$0\" -C " + dir + " " + args + " >/dev/null");
+      if (std::string_view(args) == "volumes") {
+        EXPECT_EQ(r.status, 0) << s.what << ": the volume file alone is read";
+      } else if (s.status >= 0) {
+        EXPECT_EQ(r.status, s.status) << s.what << ": " << args;
+      } else {
+        // Read to its end as damaged lines; never a crash or the timeout.
+        EXPECT_TRUE(r.status == 0 || r.status == 1) << s.what << ": " << args << " gave " << r.status;
+      }
+    }
+  }
+}
+
+}  // namespace

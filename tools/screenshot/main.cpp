@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/writing_rule.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
 #include "screens/main_menu.h"
@@ -32,8 +33,9 @@ class LastFrame : public kit::HeadlessBackend {
 };
 
 void WriteQuoted(const fs::path& file, const std::vector<std::string>& lines) {
-  std::ofstream out(file, std::ios::binary);
-  for (const auto& line : lines) out << '"' << line << "\"\r\n";
+  std::string bytes;
+  for (const auto& line : lines) catalogue::AppendWrittenLine(bytes, line);
+  std::ofstream(file, std::ios::binary) << bytes;
 }
 
 // Two volumes catalogued, as reading two disks would have left them.

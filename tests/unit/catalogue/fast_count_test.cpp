@@ -8,6 +8,7 @@
 
 #include "catalogue/lines.h"
 #include "catalogue/reading_rule.h"
+#include "catalogue/size_units.h"
 #include "temp_folder.h"
 
 namespace catalogue {
@@ -19,8 +20,9 @@ using testing_support::TempFolder;
 
 std::string Line(const std::string& text, const std::string& end = "\r\n") { return "\"" + text + "\"" + end; }
 
-// A catalogue line with the k field as given.
+// A catalogue line with the k field as given, or the whole size field.
 std::string WithK(const std::string& field) { return "PICTURE1  " + field + "k  HOLIDAY    "; }
+std::string WithSize(const std::string& field) { return "PICTURE1  " + field + "  HOLIDAY    "; }
 
 // Every way the file layer could see the bytes must count as reading them one
 // item at a time does: in memory, in pieces of many sizes (so that a line is
@@ -91,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
              1 + 12 + 3},
         Case{"KFieldForms", Line(WithK("1 2")) + Line(WithK(" x1")) + Line(WithK("-12")) + Line(WithK("12 ")) +
                                 Line(WithK("\t12")) + Line(WithK("+12")),
-             6, 1 + 12},
+             6, 1 + 12 + 12},
+        Case{"LargerUnits", Line(WithSize("2.9M")) + Line(WithSize(" 12M")) + Line(WithSize("1.2G")) +
+                                Line(WithSize("  7K")) + Line(WithSize("1.5k")),
+             5, 2900 + 12000 + 1200000 + 7 + 1},
         Case{"LongerThanTheWindow", Line(std::string(40, 'A') + "  999k") + Line(WithK("  4")), 2, 4},
         Case{"OverLongItem", Line(std::string(100000, 'A')) + Line(WithK("  4")), 2, 4},
         Case{"NulAndHighBytes", Line(std::string("PIC\0\xff\x80   ", 10) + " 77k  V          "), 1, 77},
@@ -101,11 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
 // Every k field over the characters that matter to it, each in a line the
 // fast path takes.
 TEST(FastCountKField, EveryFieldCountsAsKValueReadsIt) {
-  const std::string alphabet = " 0159x\t.-";
+  const std::string alphabet = " 0159x\t.-+";
   std::string bytes;
   for (char a : alphabet)
     for (char b : alphabet)
-      for (char c : alphabet) bytes += Line(WithK(std::string{a, b, c}));
+      for (char c : alphabet)
+        for (char unit : {'k', 'M', 'G', 'x'}) bytes += Line(WithSize(std::string{a, b, c, unit}));
   ExpectSameCount(bytes, "k fields");
 }
 
@@ -125,12 +131,13 @@ TEST(FastCountWidths, LinesAroundTheWindowEdgeCountAsTheReadingRuleReads) {
 // out or put in, at random places.
 TEST(FastCountDamage, RandomDamageCountsAsTheReadingRuleReads) {
   std::mt19937 random(20260512);
-  const std::string specials = "\"\r\n, \tk0";
+  const std::string specials = "\"\r\n, \tk0M.+";
   for (int round = 0; round < 300; ++round) {
     std::string bytes;
     const int lines = 1 + static_cast<int>(random() % 30);
     for (int i = 0; i < lines; ++i)
-      bytes += random() % 4 ? Line(WithK(KValueField(random() % 1000000)))
+      // Sizes up to some gigabytes: fields in k, M and G.
+      bytes += random() % 4 ? Line(WithSize(SizeField(static_cast<int64_t>(random() % 5000000000))))
                             : Line("V" + std::to_string(i) + std::string(10, ' ') + " 1234 k    12");
     for (int hits = static_cast<int>(random() % 4); hits >= 0; --hits) {
       const size_t at = random() % (bytes.size() + 1);
@@ -151,7 +158,7 @@ TEST(FastCountFile, CountsAFileAsReadingItsItems) {
   TempFolder folder;
   Session session(folder.Path());
   std::string bytes;
-  for (int i = 0; i < 20000; ++i) bytes += Line(WithK(KValueField(1000 * (i % 1000))));
+  for (int i = 0; i < 20000; ++i) bytes += Line(WithSize(SizeField(int64_t{1000} * (i % 1000) * (i % 3 ? 1 : 1001))));
   bytes += "damaged, line\r\n" + Line(WithK(" 12"), "\n") + Line(WithK("  3"), "");
   folder.Write("GIF.CAT", bytes);
 

@@ -46,7 +46,7 @@ struct VolumeFigures {
 
 class VolumeLineFields : public testing::TestWithParam<VolumeFigures> {};
 
-// Numbers keep their columns; ones too large for their field show its largest.
+// Numbers keep their columns; ones too large for their field move to a larger unit.
 TEST_P(VolumeLineFields, KeepLayout) {
   std::string line = VolumeLine("V", GetParam().sizeK, GetParam().files);
   EXPECT_EQ(line.substr(11), GetParam().expected);
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VolumeLineFields,
                                          VolumeFigures{9999, 999, "   9999 k   999"},
                                          VolumeFigures{12345, 1000, "  12345 k  1000"},
                                          VolumeFigures{99999, 9999, "  99999 k  9999"},
-                                         VolumeFigures{100000, 10000, "  99999 k  9999"},
+                                         VolumeFigures{100000, 10000, "    100 M   10k"},
                                          VolumeFigures{-3, -1, "      0 k     0"}),
                          [](const auto& info) { return "K" + testsupport::Number(info.param.sizeK) + "Files" + testsupport::Number(info.param.files); });
 
@@ -89,7 +89,7 @@ TEST(VolumeNameFromLabelLineTest, CharactersTwentyTwoToThirtyTwo) {
 struct EntryCase {
   const char* name;
   const char* listingLine;  // as DIR writes it
-  const char* kField;
+  const char* sizeField;
 };
 
 class EntryLine : public testing::TestWithParam<EntryCase> {};
@@ -100,22 +100,22 @@ TEST_P(EntryLine, GivesCatalogueLine) {
   std::string entry = ReadItemFrom(source);
   std::string line = CatalogueLineFromEntry(entry, "HOLIDAY");
   EXPECT_EQ(line.size(), kCatalogueLineWidth);
-  EXPECT_EQ(line.substr(10, 3), GetParam().kField);
-  EXPECT_EQ(line.substr(13), "k  HOLIDAY    ");
+  EXPECT_EQ(line.substr(10, 4), GetParam().sizeField);
+  EXPECT_EQ(line.substr(14), "  HOLIDAY    ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntryLine,
-    testing::Values(EntryCase{"UnderAThousand", "SMALL    GIF        999 07-05-98  12:00p\r\n", "   "},
-                    EntryCase{"AThousand", "THOUSAND GIF       1000 07-05-98  12:00p\r\n", "  1"},
-                    EntryCase{"JustUnderAMillion", "ALMOST   GIF     999999 07-05-98  12:00p\r\n", "999"},
-                    EntryCase{"OverAMillion", "BIG      GIF    1234567 07-05-98  12:00p\r\n", "999"},
-                    EntryCase{"TenBillion", "HUGE     GIF 9999999999 07-05-98  12:00p\r\n", "999"},
-                    EntryCase{"Plain", "SUNSET   GIF     345678 07-05-98  12:00p\r\n", "345"},
+    testing::Values(EntryCase{"UnderAThousand", "SMALL    GIF        999 07-05-98  12:00p\r\n", "   k"},
+                    EntryCase{"AThousand", "THOUSAND GIF       1000 07-05-98  12:00p\r\n", "  1k"},
+                    EntryCase{"JustUnderAMillion", "ALMOST   GIF     999999 07-05-98  12:00p\r\n", "999k"},
+                    EntryCase{"OverAMillion", "BIG      GIF    1234567 07-05-98  12:00p\r\n", "1.2M"},
+                    EntryCase{"TenBillion", "HUGE     GIF 9999999999 07-05-98  12:00p\r\n", "9.9G"},
+                    EntryCase{"Plain", "SUNSET   GIF     345678 07-05-98  12:00p\r\n", "345k"},
                     // The size may stand further right; it is read as a number, not by column.
-                    EntryCase{"SizeFurtherRight", "SUNSET   GIF       345678 07-05-98  12:00p\r\n", "345"},
-                    EntryCase{"Folder", "PICS         <DIR>      07-05-98  12:00p\r\n", "   "},
-                    EntryCase{"NoSizeAtAll", "X\r\n", "   "}),
+                    EntryCase{"SizeFurtherRight", "SUNSET   GIF       345678 07-05-98  12:00p\r\n", "345k"},
+                    EntryCase{"Folder", "PICS         <DIR>      07-05-98  12:00p\r\n", "   k"},
+                    EntryCase{"NoSizeAtAll", "X\r\n", "   k"}),
                          testsupport::ByName());
 
 TEST(EntryLineTest, BaseNameKeptExtensionDropped) {

@@ -30,7 +30,7 @@ TEST(ListingTest, EntriesBecomeCatalogueLines) {
 
   std::vector<std::string> lines;
   for (size_t i = 5; i < items.size() - 2; ++i) lines.push_back(CatalogueLineFromEntry(items[i], volume));
-  EXPECT_EQ(lines, (std::vector<std::string>{"ALMOST    999k  HOLIDAY    ", "BIG       999k  HOLIDAY    ",
+  EXPECT_EQ(lines, (std::vector<std::string>{"ALMOST    999k  HOLIDAY    ", "BIG       1.2M  HOLIDAY    ",
                                              "ONEK        1k  HOLIDAY    ", "SMALL        k  HOLIDAY    "}));
 }
 

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Concat(CatalogueLines(2, 999, "A"), CatalogueLines(1, 345678, "B")), 2, 3, 345, " 3",
                       " .3 M", " 2"},
         CatalogueCase{"DamagedLineCountsAsZeroK", {"NOT A CATALOGUE LINE", CatalogueLine("X", 1500000, "V")}, 1,
-                      2, 999, " 2", " .9 M", " 1"},
+                      2, 1500, " 2", " 1.5 M", " 1"},
         CatalogueCase{"BeyondSixteenBits", CatalogueLines(40000, 999999, "V"), 12, 40000, 39960000, " 40000",
                       " 39960.0 M", " 12"}),
     [](const testing::TestParamInfo<CatalogueCase>& info) { return std::string(info.param.name); });

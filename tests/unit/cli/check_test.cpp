@@ -2,6 +2,7 @@
 // its line, and on sound and half-made folders.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "catalogue/lines.h"
@@ -72,7 +73,7 @@ TEST(Check, EveryKindOfFaultAtItsLine) {
             "GIF.CAT:4: is out of order: it sorts before line 3\n"
             "GIF.CAT:5: columns 9-10 are not blank\n"
             "GIF.CAT:5: columns 11-13 are not a size in k\n"
-            "GIF.CAT:5: column 14 is not k\n"
+            "GIF.CAT:5: column 14 is not k, M, G or a larger unit\n"
             "GIF.CAT:5: columns 15-16 are not blank\n"
             "GIF.CAT:5: has no volume name starting in column 17\n"
             "GIF.CAT:6: is 18 characters long, not 27\n"
@@ -100,6 +101,75 @@ TEST(Check, EveryKindOfFaultAtItsLine) {
             "GIF.CAT:12: volume \"ZZ\" has 1 catalogue line but no line in GIF.VOL\n"
             "GIF.CAT:6: volume \"k  SUMMER98\" has 1 catalogue line but no line in GIF.VOL\n"
             "32 faults\n");
+}
+
+// A volume of `files` pictures of `bytes` each, written as the program
+// writes it: sound at every edge of the units.
+struct Edge {
+  const char* name;
+  int64_t bytes, files;
+};
+
+class CheckAtSizeEdges : public testing::TestWithParam<Edge> {};
+
+TEST_P(CheckAtSizeEdges, WhatTheProgramWritesIsSound) {
+  const Edge& e = GetParam();
+  testsupport::TempFolder folder;
+  folder.WriteDefaultSettings();
+  std::vector<std::string> lines;
+  int64_t total = 0;
+  for (int64_t i = 0; i < e.files; ++i) {
+    const std::string number = std::to_string(i);
+    lines.push_back(CatalogueLine("P" + std::string(7 - number.size(), '0') + number, e.bytes, "EDGES"));
+    total += catalogue::KValue(lines.back());
+  }
+  folder.WriteQuoted("GIF.CAT", lines);
+  folder.WriteQuoted("GIF.VOL", {catalogue::HeaderLine(), VolumeLine("EDGES", total, e.files)});
+  auto r = Check(folder);
+  EXPECT_EQ(r.out, "sound: " + std::to_string(e.files) + " catalogue lines, 1 volumes\n") << r.out.substr(0, 300);
+  EXPECT_EQ(r.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, CheckAtSizeEdges,
+    testing::Values(Edge{"NoBytes", 0, 1}, Edge{"UnderAThousand", 999, 2}, Edge{"AThousand", 1000, 1},
+                    Edge{"UnderAMillion", 999999, 3}, Edge{"AMillion", 1000000, 1},
+                    Edge{"UnderTenMillion", 9999999, 2}, Edge{"TenMillion", 10000000, 1},
+                    Edge{"UnderABillion", 999999999, 2}, Edge{"ABillion", 1000000000, 1},
+                    Edge{"TotalFullInK", 999000, 100}, Edge{"TotalInM", 999000, 120},
+                    Edge{"TotalInG", 1500000000, 70}, Edge{"FullCount", 1000, 9999},
+                    Edge{"CountInThousands", 1000, 20000}),
+    [](const testing::TestParamInfo<Edge>& info) { return std::string(info.param.name); });
+
+// Fields the program never writes are faults, even where they read as a size.
+TEST(Check, FieldsTheProgramWouldNotWrite) {
+  struct Case {
+    const char* size;   // columns 11-14 of the catalogue line
+    const char* total;  // columns 14-20 of the volume line
+    const char* count;  // columns 23-26
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"005k", "    5 k", "   1", "GIF.CAT:1: columns 11-13 are not a size in k\n"},
+      {"0.5M", "  500 k", "   1", "GIF.CAT:1: columns 11-13 are not a size in M\n"},
+      {"  0k", "    0 k", "   1", "GIF.CAT:1: columns 11-13 are not a size in k\n"},
+      {"12 M", "12000 k", "   1", "GIF.CAT:1: columns 11-13 are not a size in M\n"},
+      {"2.9M", "   99 M", "   1", "GIF.VOL:2: columns 14-18 are not a size in M\n"},
+      {"2.9M", "   2900", "   1", "GIF.VOL:2: columns 19-22 are not \" k  \" nor a larger unit\n"},
+      {"2.9M", " 2900 k", "01  ", "GIF.VOL:2: columns 23-26 are not a file count\n"},
+      {"2.9M", " 2900 k", "0.5k", "GIF.VOL:2: columns 23-26 are not a file count\n"},
+      {"2.9M", " 2900 k", " 1k ", "GIF.VOL:2: columns 23-26 are not a file count\n"},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempFolder folder;
+    folder.WriteDefaultSettings();
+    folder.WriteQuoted("GIF.CAT", {std::string("BEACH     ") + c.size + "  V          "});
+    folder.WriteQuoted("GIF.VOL",
+                       {catalogue::HeaderLine(), std::string("V            ") + c.total + "  " + c.count});
+    auto r = Check(folder);
+    EXPECT_EQ(r.status, 1) << c.size << " / " << c.total << " / " << c.count;
+    EXPECT_TRUE(r.out.starts_with(c.fault)) << r.out;
+  }
 }
 
 TEST(Check, HalfMadeFolders) {

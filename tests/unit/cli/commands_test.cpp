@@ -176,6 +176,20 @@ TEST(Export, JsonReadsBackToTheNamesAndIsPlainAscii) {
   EXPECT_EQ(nlohmann::json::parse(r.out), nlohmann::json::array());
 }
 
+// Photos of megabytes: dupes keeps the unit in the size it compares and
+// shows, export gives the k value the line stands for.
+TEST(LargerUnits, DupesCompareAndExportCountWithTheUnit) {
+  testsupport::TempFolder folder;
+  folder.WriteDefaultSettings();
+  folder.WriteQuoted("GIF.CAT", {CatalogueLine("BEACH", 1200000, "V1"), CatalogueLine("BEACH", 1200000000, "V2"),
+                                 CatalogueLine("PHOTO", 2999550, "V1"), CatalogueLine("PHOTO", 2950000, "V2")});
+  auto r = Capture([&](cli::Io io) { return cli::Dupes(folder.Path(), io); });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, Lines({"PHOTO     2.9M  V1           V2"}));
+  r = Capture([&](cli::Io io) { return cli::Export(folder.Path(), cli::ExportFormat::Csv, io); });
+  EXPECT_EQ(r.out, "name,size_k,volume\r\nBEACH,1200,V1\r\nBEACH,1200000,V2\r\nPHOTO,2900,V1\r\nPHOTO,2900,V2\r\n");
+}
+
 TEST(Init, WritesDefaultsAndNeverOverwrites) {
   testsupport::TempFolder folder;
   auto r = Capture([&](cli::Io io) { return cli::Init(folder.Path(), std::nullopt, io); });

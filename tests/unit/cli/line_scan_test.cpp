@@ -20,13 +20,14 @@ bool HoldsNoCase(std::string_view line, const std::string& word) {
   return false;
 }
 
-std::vector<std::string> Expected(const std::string& text, const std::vector<std::string>& words) {
+// A line longer than the block stands cut to it.
+std::vector<std::string> Expected(const std::string& text, const std::vector<std::string>& words, size_t block) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
     size_t lf = text.find('\n', start);
     size_t end = lf == std::string::npos ? text.size() : lf + 1;
-    std::string line = text.substr(start, end - start);
+    std::string line = text.substr(start, std::min(end - start, block));
     for (const auto& w : words)
       if (HoldsNoCase(line, w)) {
         lines.push_back(line);
@@ -51,18 +52,26 @@ TEST(LineScan, HandsOnExactlyTheLinesHoldingAWord) {
       folder.Write("F", text);
       for (const auto& words : wordSets) {
         std::vector<std::string> got;
-        int error = cli::ScanLinesHolding(folder.Path() / "F", words,
-                                          [&](std::string_view line) { got.emplace_back(line); }, block);
-        ASSERT_EQ(error, 0);
-        ASSERT_EQ(got, Expected(text, words)) << "block " << block << " round " << round << " " << words[0];
+        dos::Dos dos(folder.Path());
+        cli::ScanLinesHolding(dos, dos.Open("F", dos::OpenMode::Input), words,
+                              [&](std::string_view line) { got.emplace_back(line); }, block);
+        ASSERT_EQ(got, Expected(text, words, block)) << "block " << block << " round " << round << " " << words[0];
       }
     }
   }
 }
 
-TEST(LineScan, MissingFileIsItsError) {
+// A file of one line and no line end, far larger than a block: searched in
+// the block's memory, the line counted as cut.
+TEST(LineScan, ALineLongerThanTheBlockIsCutAndCounted) {
   testsupport::TempFolder folder;
-  EXPECT_EQ(cli::ScanLinesHolding(folder.Path() / "NONE", {"A"}, [](std::string_view) {}), ENOENT);
+  folder.Write("F", "SUN\n" + std::string(10000, 'x') + "SUN" + std::string(10000, 'x') + "\nSUNSET\n");
+  dos::Dos dos(folder.Path());
+  std::vector<std::string> got;
+  const int64_t cut = cli::ScanLinesHolding(dos, dos.Open("F", dos::OpenMode::Input), {"SUN"},
+                                            [&](std::string_view line) { got.emplace_back(line); }, 100);
+  EXPECT_EQ(cut, 1);
+  EXPECT_EQ(got, (std::vector<std::string>{"SUN\n", "SUNSET\n"}));
 }
 
 }  // namespace

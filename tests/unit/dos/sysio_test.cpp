@@ -60,6 +60,25 @@ TEST(ReplacementDropTest, WithoutCommitTheTargetStaysAndNoTemporaryIsLeft) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"GIF.CAT"});
 }
 
+// A file that must be new is written only where none is; one that is there
+// stays as it was, and no temporary is left either way.
+TEST(ReplacementIfAbsentTest, WritesANewFileAndNeverReplacesOne) {
+  TempFolder folder;
+  {
+    dos::Replacement out(folder.Path(), folder.Path() / "GIF.CFG");
+    out.Write("new");
+    EXPECT_TRUE(out.CommitIfAbsent());
+  }
+  EXPECT_EQ(folder.Read("GIF.CFG"), "new");
+  {
+    dos::Replacement out(folder.Path(), folder.Path() / "GIF.CFG");
+    out.Write("newer");
+    EXPECT_FALSE(out.CommitIfAbsent());
+  }
+  EXPECT_EQ(folder.Read("GIF.CFG"), "new");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"GIF.CFG"});
+}
+
 }  // namespace
 }  // namespace dos_test
 

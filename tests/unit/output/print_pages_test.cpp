@@ -9,7 +9,8 @@
 namespace {
 
 using output::FormatNumber;
-using output::LeadingNumber;
+// The total's figure is read as every number in the files is.
+const auto LeadingNumber = catalogue::Val;
 
 TEST(NumberFields, FillFromTheRightWithThousandsAndOneRoundedDecimal) {
   struct Case { const char* format; const char* value; const char* shown; };

@@ -1,0 +1,60 @@
+// The settings file, read and written in this one place: five lines by the
+// writing rule, each without the blanks at the end of its value.
+#include <array>
+
+#include "catalogue/file_names.h"
+#include "catalogue/files.h"
+#include "catalogue/lines.h"
+#include "catalogue/settings.h"
+#include "catalogue/writing_rule.h"
+#include "dos/sysio.h"
+
+namespace catalogue {
+namespace {
+
+std::string SettingsFileBytes(const SettingsLines& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) AppendWrittenLine(bytes, WithoutTrailingBlanks(line));
+  return bytes;
+}
+
+}  // namespace
+
+void ReadSettings(CatalogueFiles& files, context::Settings& settings) {
+  int handle = files.Open(kSettingsFile, dos::OpenMode::Input);
+  SettingsLines lines;
+  for (std::string& line : lines) line = files.ReadItem(handle);
+  files.Close(handle);
+
+  settings.record.SetText(1, lines[0]);
+  for (int cell = 2; cell <= 4; ++cell) settings.record.SetText(cell, lines[cell - 1]);
+  settings.DefaultDrive = WithoutTrailingBlanks(lines[0]);
+  settings.FilePattern = WithoutTrailingBlanks(lines[4]);
+  settings.PrinterSetup = PrinterCodeCharacters(lines[3]);
+}
+
+SettingsLines SavedSettingsLines(const context::Settings& settings) {
+  return {settings.record.Text(1), settings.record.Text(2), settings.record.Text(3), settings.record.Text(4),
+          settings.FilePattern};
+}
+
+void WriteSettingsFile(dos::Dos& dos, const SettingsLines& lines) {
+  const std::string bytes = SettingsFileBytes(lines);
+  dos.Retrying([&] {
+    dos::Replacement file(dos.Folder(), dos.Resolve(kSettingsFile));
+    file.Write(bytes);
+    file.Commit();
+  });
+}
+
+bool WriteNewSettingsFile(dos::Dos& dos, const SettingsLines& lines) {
+  const std::string bytes = SettingsFileBytes(lines);
+  return dos.Retrying([&] {
+    if (dos.Exists(kSettingsFile)) return false;
+    dos::Replacement file(dos.Folder(), dos.Resolve(kSettingsFile));
+    file.Write(bytes);
+    return file.CommitIfAbsent();
+  });
+}
+
+}  // namespace catalogue

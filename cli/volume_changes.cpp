@@ -1,0 +1,160 @@
+// `read` and `delete`: volumes added and deleted from the shell by the very
+// file work of the read-volume and delete screens, after the start-up's
+// recovery and count, as the program itself would do them.
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "catalogue/file_names.h"
+#include "catalogue/files.h"
+#include "catalogue/lines.h"
+#include "catalogue/read_volume.h"
+#include "catalogue/recovery.h"
+#include "catalogue/rewrite.h"
+#include "catalogue/size_units.h"
+#include "catalogue/status.h"
+#include "cli/commands.h"
+#include "cli/file_errors.h"
+#include "cli/text_out.h"
+
+namespace cli {
+namespace {
+
+// A drive letter with or without a DOS path ("A:", "B:\PICS\") stands as it
+// is; any other path names a folder, an image or a device, from where the
+// shell stands (not the catalogue folder), and a drive text ends with "/".
+std::string DriveText(std::string path) {
+  const bool letter = path.size() >= 2 && path[1] == ':' &&
+                      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  if (letter) return path;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  if (!ec) path = absolute.string();
+  if (!path.ends_with('/')) path += '/';
+  return path;
+}
+
+std::string Shown(std::string_view volumeName) { return Printable(catalogue::WithoutTrailingBlanks(volumeName)); }
+
+std::string Figures(int64_t files, int64_t sizeK) {
+  return std::to_string(files) + (files == 1 ? " file " : " files ") + catalogue::SizeFigure(sizeK);
+}
+
+// What the program does first: a change a crash cut is rolled, the
+// catalogue counted (a folder without one gets its empty volume file) and
+// the settings read.
+struct Session {
+  Session(const Session&) = delete;
+  explicit Session(const Folder& folder) : dos(folder), files(dos) {
+    catalogue::RecoverCatalogueFiles(dos);
+    catalogue::ComputeStatus(0, files, status, settings);
+  }
+  dos::Dos dos;
+  catalogue::CatalogueFiles files;
+  context::CatalogueStatus status;
+  context::Settings settings;
+};
+
+// Null after a complaint on err. Held by pointer: the files keep a
+// reference to the session's DOS view.
+std::unique_ptr<Session> OpenSession(const Folder& folder, Io io) {
+  try {
+    return std::make_unique<Session>(folder);
+  } catch (const dos::RunError& e) {
+    io.err << "pictdex: the catalogue in " << Printable(folder.string()) << " cannot be opened: "
+           << DosErrorText(e.number) << "\n";
+    return nullptr;
+  }
+}
+
+// A read given up half-way leaves nothing of the volume: the listing's
+// working files go, as the error handler removes them, and a change the
+// journal announced is rolled back.
+void GiveUp(dos::Dos& dos) {
+  try {
+    dos.CloseAll();
+  } catch (const dos::RunError&) {
+  }
+  for (std::string_view name : {catalogue::kVolumeListing, catalogue::kConvertedLines}) {
+    try {
+      if (dos.Exists(name)) dos.Delete(name);
+    } catch (const dos::RunError&) {
+    }
+  }
+  catalogue::RecoverCatalogueFiles(dos);
+}
+
+std::string ReadError(int number) {
+  // A listing cut short: the drive had no disk, or the path nothing to list.
+  if (number == dos::kInputPastEnd) return "no disk can be read there (not ready, or no such folder or image)";
+  return DosErrorText(number);
+}
+
+}  // namespace
+
+int Read(const Folder& folder, const std::vector<std::string>& paths, Io io) {
+  const std::unique_ptr<Session> session = OpenSession(folder, io);
+  if (!session) return kTrouble;
+  catalogue::AddVolumeView quiet;
+  int status = kOk;
+  for (const std::string& path : paths) {
+    try {
+      session->files.RunCommand(
+          catalogue::ReadVolumeCommand(DriveText(path), session->settings.FilePattern));
+      const catalogue::AddedVolume added = catalogue::AddVolume(session->files, quiet);
+      if (added.result == catalogue::AddResult::Added) {
+        io.out << "added " << Shown(added.volumeName) << ' ' << Figures(added.fileCount, added.sizeTotal)
+               << '\n';
+      } else {
+        io.out << "refused " << Shown(added.volumeName) << ": already catalogued\n";
+        if (status == kOk) status = kNone;
+      }
+    } catch (const dos::RunError& e) {
+      GiveUp(session->dos);
+      io.err << "pictdex: " << Printable(path) << ": " << ReadError(e.number) << "\n";
+      status = kTrouble;
+    }
+  }
+  return status;
+}
+
+int Delete(const Folder& folder, const std::vector<std::string>& labels, Io io) {
+  const std::unique_ptr<Session> session = OpenSession(folder, io);
+  if (!session) return kTrouble;
+  catalogue::CatalogueFiles& files = session->files;
+  int status = kOk;
+  for (const std::string& label : labels) {
+    // Compared as the delete screen compares: the exact 11 characters.
+    const std::string name = catalogue::VolumeName(label);
+    try {
+      std::optional<std::string> line;
+      if (session->status.CatalogueExists) {
+        int handle = files.Open(catalogue::kVolumeFile, dos::OpenMode::Input);
+        if (!files.AtEnd(handle)) files.ReadItem(handle);  // the header line
+        while (!line && !files.AtEnd(handle)) {
+          std::string item = files.ReadItem(handle);
+          if (catalogue::VolumeLineName(item) == name) line = std::move(item);
+        }
+        files.CloseAll();
+      }
+      if (!line) {
+        io.out << "refused " << Shown(name) << ": not catalogued\n";
+        if (status == kOk) status = kNone;
+        continue;
+      }
+      catalogue::DeleteVolumeFiles(files, name);
+      io.out << "deleted " << Shown(name) << ' '
+             << Figures(catalogue::CountFieldValue(catalogue::CountFieldOf(*line)),
+                        catalogue::TotalFieldK(catalogue::TotalFieldOf(*line)))
+             << '\n';
+    } catch (const dos::RunError& e) {
+      GiveUp(session->dos);
+      io.err << "pictdex: " << Printable(label) << ": " << DosErrorText(e.number) << "\n";
+      status = kTrouble;
+    }
+  }
+  return status;
+}
+
+}  // namespace cli
