@@ -3,6 +3,8 @@
 #include <string>
 
 #include "catalogue/files.h"
+#include "catalogue/folder_holds.h"
+#include "catalogue/journal.h"
 #include "catalogue/lines.h"
 
 namespace catalogue {
@@ -23,8 +25,8 @@ void DropFromVolumeFile(CatalogueFiles& files, std::string_view name) {
   });
   files.Close(in);
   files.Close(out);
-  files.DeleteFile("gif.vol");
-  files.RunCommand("ren temp.vol gif.vol");
+  // Put in the old file's place at once: never a moment without either.
+  files.Dos().Replace("temp.vol", "gif.vol");
 }
 
 void DropFromCatalogueFile(CatalogueFiles& files, std::string_view name) {
@@ -33,13 +35,19 @@ void DropFromCatalogueFile(CatalogueFiles& files, std::string_view name) {
   files.CopyItems(in, out, [&](std::string_view line) { return LastElevenAre(line, name); });
   files.Close(in);
   files.Close(out);
-  files.DeleteFile("gif.cat");
-  files.RunCommand("ren temp.cat gif.cat");
+  files.Dos().Replace("temp.cat", "gif.cat");
 }
 
 void DropVolume(CatalogueFiles& files, std::string_view name) {
   DropFromVolumeFile(files, name);
   DropFromCatalogueFile(files, name);
+}
+
+void RemoveVolume(CatalogueFiles& files, std::string_view name) {
+  dos::Dos::Hold hold = HoldForChange(files.Dos());
+  BeginVolumeChange(files, kDeletingVolume, name);
+  DropVolume(files, name);
+  EndVolumeChange(files);
 }
 
 }  // namespace catalogue

@@ -1,7 +1,7 @@
 #pragma once
 // The rewrite sequence of a deletion: the volume file and then the catalogue
 // file are copied without the lines of one volume, and each copy takes the
-// old file's place ("delete, then REN").
+// old file's place at once.
 #include <string_view>
 
 namespace catalogue {
@@ -12,6 +12,10 @@ class CatalogueFiles;
 // catalogue line whose last 11 characters equal it are dropped; the header
 // line stays first. `name` is compared as an exact 11-character text.
 void DropVolume(CatalogueFiles& files, std::string_view name);
+
+// The whole delete of a volume as one change: under the folder's lock and
+// announced in the journal, so that a crash leaves it finished or not begun.
+void RemoveVolume(CatalogueFiles& files, std::string_view name);
 
 // The two halves, for the start-up recovery, which may find one file missing.
 void DropFromVolumeFile(CatalogueFiles& files, std::string_view name);
