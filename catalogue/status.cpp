@@ -119,16 +119,16 @@ bool Recount(CatalogueFiles& files, CatalogueStatus& result) {
 
 void ComputeStatus(int mode, CatalogueFiles& files, CatalogueStatus& status, Settings& settings) {
   if (mode != kSettingsOnly) {
+    // Taken first: a change made while counting shows at the next look. Kept
+    // for a count given up too, which is not tried again until they change.
+    status.CountedFiles = CountedFilesStamp(files.Dos());
     CatalogueStatus result = status;
-    // Taken first: a change made while counting shows at the next look.
-    result.CountedFiles = CountedFilesStamp(files.Dos());
     // The volume file this count wrote is no change of another session's.
     if (Recount(files, result)) result.CountedFiles = CountedFilesStamp(files.Dos());
     status = result;
   }
-  const std::string settingsStamp = SettingsStamp(files.Dos());
+  status.ReadSettingsFile = SettingsStamp(files.Dos());
   ReadSettings(files, settings);
-  status.ReadSettingsFile = settingsStamp;
 }
 
 bool RecountIfChanged(CatalogueFiles& files, CatalogueStatus& status, Settings& settings) {

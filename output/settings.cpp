@@ -2,6 +2,7 @@
 
 #include "catalogue/file_names.h"
 #include "catalogue/files.h"
+#include "catalogue/folder_holds.h"
 #include "catalogue/lines.h"
 #include "catalogue/status.h"
 #include "dos/sysio.h"
@@ -46,6 +47,7 @@ void SaveSettings(context::Context& ctx) {
     AppendLine(bytes, catalogue::WithoutTrailingBlanks(settings.record.Text(cell)));
   AppendLine(bytes, settings.FilePattern);
 
+  dos::Dos::Hold hold = catalogue::HoldForChange(ctx.dos);
   ctx.dos.Retrying([&] {
     dos::Replacement file(ctx.dos.Folder(), ctx.dos.Resolve(catalogue::kSettingsFile));
     file.Write(bytes);
