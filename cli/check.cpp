@@ -13,7 +13,9 @@
 #include "catalogue/file_names.h"
 #include "catalogue/lines.h"
 #include "catalogue/reading_rule.h"
+#include "catalogue/journal.h"
 #include "cli/commands.h"
+#include "cli/folder_hold.h"
 #include "cli/item_reader.h"
 #include "cli/text_out.h"
 #include "dos/names.h"
@@ -192,7 +194,22 @@ int Check(const Folder& folder, Io io) {
     io.err << "pictdex: no catalogue in " << Printable(folder.string()) << "\n";
     return kTrouble;
   }
+  // The files as they stand between two changes; a change cut short is one
+  // fault, not the many its half-written files would show.
+  std::optional<dos::Dos::Hold> hold = HoldFolder(folder, HoldFor::Checking, io);
+  if (!hold) return kTrouble;
+  cat = find(catalogue::kCatalogueFile);
+  vol = find(catalogue::kVolumeFile);
+  cfg = find(catalogue::kSettingsFile);
   Report report(io);
+  if (find(catalogue::kJournalFile)) {
+    report.Fault(catalogue::kJournalFile, 0,
+                 "a change of the catalogue was cut short; the next start of pictdex (or any"
+                 " command but check) finishes it, and the files are checked after that");
+    report.Close();
+    io.out << "1 fault\n";
+    return kNone;
+  }
   if (!cfg)
     report.Fault(catalogue::kSettingsFile, 0,
                  "is missing, so the program will not start; `pictdex init` writes one");

@@ -21,6 +21,10 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   std::string dir;
   app.add_option("-C", dir, "Work on the catalogue in DIR instead of the current folder")
       ->option_text("DIR");
+  bool wait = false;
+  app.add_flag("--wait", wait,
+               "Wait for another session's change of the catalogue however long it takes"
+               " (else a few seconds)");
   app.require_subcommand(0, 1);
   app.fallthrough();
 
@@ -57,6 +61,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     return kTrouble;
   }
   Io io{out, err};
+  if (wait) io.lockWait = std::chrono::milliseconds(-1);
   if (*find) return Find(folder, patterns, io);
   if (*volumes) return Volumes(folder, io);
   if (*dupes) return Dupes(folder, io);
