@@ -79,3 +79,28 @@ TEST(LockWait, TheMainScreenCountsAnotherSessionsChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// gif.cat beside GIF.CAT: the start shows the access error's dialog, and a
+// read of a disk meets it again before it changes anything.
+TEST(LockWait, TwoNamesOfOneFileShowTheAccessErrorAtStartAndBeforeAChange) {
+  const std::string illegal = "An Illegal Drive Or Pathname Used - Change Drive - Pathname";
+  scenario::Session run;
+  run.WriteCatalogue(kVolumes);
+  run.folder.WriteQuoted("gif.cat", {catalogue::CatalogueLine("STRAY", 1000, "STRAY")});
+  const std::vector<std::string> names = run.folder.Names();
+  const std::string cat = run.folder.Read("GIF.CAT"), vol = run.folder.Read("GIF.VOL");
+  run.backend.Keys("O");                                     // the start's dialog
+  run.backend.Keys("R").Key(kit::key::Enter).Keys("O");      // read a disk: the dialog again
+  run.Quit();
+  run.Run();
+  EXPECT_TRUE(testsupport::Find(run.backend.AtKey(0), illegal));
+  EXPECT_TRUE(testsupport::Find(run.backend.AtKey(3), illegal));
+  EXPECT_TRUE(testsupport::Find(run.backend.AtKey(4), "Catalog Program"));
+  EXPECT_EQ(run.folder.Names(), names);
+  EXPECT_EQ(run.folder.Read("GIF.CAT"), cat);
+  EXPECT_EQ(run.folder.Read("GIF.VOL"), vol);
+}
+
+}  // namespace
