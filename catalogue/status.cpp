@@ -132,6 +132,8 @@ void ComputeStatus(int mode, CatalogueFiles& files, CatalogueStatus& status, Set
 }
 
 bool RecountIfChanged(CatalogueFiles& files, CatalogueStatus& status, Settings& settings) {
+  // Never counted (a status given whole): nothing to compare with.
+  if (status.CountedFiles.empty()) return false;
   dos::Dos& dos = files.Dos();
   std::optional<dos::Dos::Hold> hold;
   if (!dos.HoldsLock(dos::LockMode::Shared)) {

@@ -19,7 +19,8 @@ void ComputeStatus(int mode, CatalogueFiles& files, CatalogueStatus& status, Set
 // Counts again (mode 0) when the catalogue or volume file changed since the
 // last count, or reads the settings again when only their file did: another
 // session's change. Not while a change holds the folder: its files are
-// half-way, and the next call counts them whole. True when anything was read.
+// half-way, and the next call counts them whole; nor before a first count.
+// True when anything was read.
 bool RecountIfChanged(CatalogueFiles& files, CatalogueStatus& status, Settings& settings);
 
 }  // namespace catalogue
