@@ -59,6 +59,9 @@ void Restore(const std::filesystem::path& folder) {
   using std::filesystem::copy_options;
   std::filesystem::copy_file(folder / "pristine.cat", folder / "GIF.CAT", copy_options::overwrite_existing);
   std::filesystem::copy_file(folder / "pristine.vol", folder / "GIF.VOL", copy_options::overwrite_existing);
+  // On the disk before the clock runs: the delete's own syncs must not pay
+  // for writing out the restored copies.
+  ::sync();
 }
 
 long PeakMegabytes() {
