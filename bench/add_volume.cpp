@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
   }
   const std::string self = fs::read_symlink("/proc/self/exe");
-  std::printf("%10s %12s %12s %14s %12s\n", "lines", "GIF.CAT MB", "add s", "add peak MB", "dd fsync s");
+  std::printf("%10s %12s %12s %14s %12s %8s\n", "lines", "GIF.CAT MB", "add s", "add peak MB", "dd fsync s",
+              "ratio");
   for (long lines : sizes) {
     std::string tmpl = (fs::temp_directory_path() / "pictdex-bench-XXXXXX").string();
     const fs::path folder = ::mkdtemp(tmpl.data());
@@ -107,8 +108,8 @@ int main(int argc, char** argv) {
     fs::remove(folder / "COPY");
     const Run add = Spawn({self, "--add", folder.string()});
     const bool ok = WIFEXITED(add.status) && WEXITSTATUS(add.status) == 0;
-    std::printf("%10ld %12.1f %12.3f %14.1f %12.3f%s\n", lines, mb, add.seconds, add.peakKb / 1024.0,
-                dd.seconds, ok ? "" : "  (add failed)");
+    std::printf("%10ld %12.1f %12.3f %14.1f %12.3f %8.2f%s\n", lines, mb, add.seconds, add.peakKb / 1024.0,
+                dd.seconds, add.seconds / dd.seconds, ok ? "" : "  (add failed)");
     std::fflush(stdout);
     fs::remove_all(folder);
   }

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "catalogue/files.h"
-#include "catalogue/journal.h"
 #include "catalogue/lines.h"
 #include "catalogue/rewrite.h"
 #include "catalogue/status.h"
@@ -60,6 +59,9 @@ void Restore(const std::filesystem::path& folder) {
   using std::filesystem::copy_options;
   std::filesystem::copy_file(folder / "pristine.cat", folder / "GIF.CAT", copy_options::overwrite_existing);
   std::filesystem::copy_file(folder / "pristine.vol", folder / "GIF.VOL", copy_options::overwrite_existing);
+  // On the disk before the clock runs: the delete's own syncs must not pay
+  // for writing out the restored copies.
+  ::sync();
 }
 
 long PeakMegabytes() {
@@ -68,8 +70,8 @@ long PeakMegabytes() {
   return usage.ru_maxrss / 1024;
 }
 
-// The delete as the delete screen does it: journal, rewrite of both files,
-// journal gone, status recounted.
+// The delete as the delete screen does it: under the folder's lock,
+// journal, rewrite of both files, journal gone, status recounted.
 void BM_DeleteVolume(benchmark::State& state) {
   const int64_t lines = state.range(0);
   std::filesystem::path folder = MakeCatalogue(lines);
@@ -82,9 +84,7 @@ void BM_DeleteVolume(benchmark::State& state) {
     state.PauseTiming();
     Restore(folder);
     state.ResumeTiming();
-    catalogue::BeginVolumeChange(files, catalogue::kDeletingVolume, name);
-    catalogue::DropVolume(files, name);
-    catalogue::EndVolumeChange(files);
+    catalogue::DeleteVolumeFiles(files, name);
     catalogue::ComputeStatus(0, files, status, settings);
   }
   if (status.FileCount != lines - kVolumeFiles) state.SkipWithError("the volume was not deleted");

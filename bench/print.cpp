@@ -12,7 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "catalogue/files.h"
 #include "catalogue/lines.h"
+#include "catalogue/status.h"
 #include "context/context.h"
 #include "dos/printer.h"
 #include "dos/sysio.h"
@@ -30,6 +32,9 @@ std::filesystem::path MakeCatalogue(int64_t lines) {
   for (int64_t i = 0; i < lines; ++i)
     cat << Quote(catalogue::CatalogueLine("P" + std::to_string(i), 1000 * (i % 1000),
                                           "V" + std::to_string(i / 500)));
+  std::ofstream(folder / "GIF.VOL", std::ios::binary) << Quote(catalogue::HeaderLine());
+  std::ofstream(folder / "GIF.CFG", std::ios::binary) << Quote("A:") << Quote("") << Quote("") << Quote("")
+                                                      << Quote("*.GIF");
   return folder;
 }
 
@@ -66,6 +71,9 @@ void BM_PrintToFile(benchmark::State& state) {
   program.status = {1, state.range(0), state.range(0) / 500, 0, "", "", " 499500.0 M"};
   context::Context ctx(kit, dos, program);
   ctx.SetPrinter(dos::FilePrinter(cat.folder / "LPT1.PRN"));
+  // Counted once, as the start does: the job counts again only what changed.
+  catalogue::CatalogueFiles files(dos);
+  catalogue::ComputeStatus(0, files, program.status, program.settings);
   const long before = PeakKilobytes();
   for (auto _ : state) output::PrintJob(ctx);
   state.counters["printed_MB"] = std::filesystem::file_size(cat.folder / "LPT1.PRN") / 1e6;

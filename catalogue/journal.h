@@ -21,10 +21,14 @@ inline constexpr char kDeletingVolume = 'D';
 struct JournalEntry {
   char change = 0;   // kAddingVolume or kDeletingVolume
   std::string name;  // the volume name, 11 characters
+  // There was no catalogue file before the change: rolled back, there is
+  // none again.
+  bool firstCatalogue = false;
 };
 
 // Written and on the disk before the first file of the change is touched.
-void BeginVolumeChange(CatalogueFiles& files, char change, std::string_view name);
+void BeginVolumeChange(CatalogueFiles& files, char change, std::string_view name,
+                       bool firstCatalogue = false);
 // The change is complete.
 void EndVolumeChange(CatalogueFiles& files);
 

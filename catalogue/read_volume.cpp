@@ -4,6 +4,7 @@
 
 #include "catalogue/file_names.h"
 #include "catalogue/files.h"
+#include "catalogue/folder_holds.h"
 #include "catalogue/journal.h"
 #include "catalogue/lines.h"
 
@@ -31,7 +32,15 @@ std::string ReadVolumeCommand(std::string_view defaultDrive, std::string_view fi
   return "DIR " + std::string(defaultDrive) + std::string(filePattern) + " > TempDir";
 }
 
+AddedVolume ReadVolumeFromDrive(CatalogueFiles& files, std::string_view defaultDrive,
+                                std::string_view filePattern, AddVolumeView& view) {
+  dos::Dos::Hold hold = HoldForChange(files.Dos());
+  files.RunCommand(ReadVolumeCommand(defaultDrive, filePattern));
+  return AddVolume(files, view);
+}
+
 AddedVolume AddVolume(CatalogueFiles& files, AddVolumeView& view) {
+  dos::Dos::Hold hold = HoldForChange(files.Dos());
   AddedVolume added;
   int listing = files.Open(kVolumeListing, dos::OpenMode::Input);
   int converted = files.Open(kConvertedLines, dos::OpenMode::Output);
@@ -71,7 +80,7 @@ AddedVolume AddVolume(CatalogueFiles& files, AddVolumeView& view) {
 
   // From here a crash is rolled back at the next start: the journal names
   // the volume before any file of the change is made or touched.
-  BeginVolumeChange(files, kAddingVolume, name);
+  BeginVolumeChange(files, kAddingVolume, name, !files.Exists(kCatalogueFile));
   converted = files.Open(kConvertedLines, dos::OpenMode::Input);
   int newLines = files.Open(kNewLines, dos::OpenMode::Output);
   volumes = files.Open(kVolumeFile, dos::OpenMode::Append);
@@ -94,14 +103,14 @@ AddedVolume AddVolume(CatalogueFiles& files, AddVolumeView& view) {
   files.CloseAll();
 
   view.Saving();
-  files.RunCommand(kMergeNewLinesCommand);
+  // The catalogue with the new lines merged in, as appending them and
+  // sorting the whole would leave it, written once into T.CAT and put in
+  // GIF.CAT's place; the volume file likewise through TEMP.VOL. Each file is
+  // old or new at every moment, and the journal rolls back the pair.
+  files.Dos().MergeAndReplace(kSortedNewLines, kCatalogueFile, kSortedCatalogue);
   files.DeleteFile(kSortedNewLines);
-  files.RunCommand(kSortCatalogueCommand);
-  files.DeleteFile(kCatalogueFile);
-  files.RunCommand(kReplaceCatalogueCommand);
   files.RunCommand(kSortVolumesCommand);
-  files.DeleteFile(kVolumeFile);
-  files.RunCommand(kReplaceVolumesCommand);
+  files.Dos().Replace(kSortedVolumes, kVolumeFile);
   EndVolumeChange(files);
 
   added.result = AddResult::Added;

@@ -42,7 +42,14 @@ struct AddedVolume {
 // Reads `tempdir` and adds its volume to GIF.CAT and GIF.VOL. A change of
 // the catalogue files is announced in the journal first, so that a crash at
 // any step leaves the volume wholly in or, after the next start, wholly out.
-// Leaves no file open and no temporary file behind.
+// Leaves no file open and no temporary file behind. Holds the folder's lock
+// from the duplicate test on (folder_holds.h).
 AddedVolume AddVolume(CatalogueFiles& files, AddVolumeView& view);
+
+// The whole read of a disk: DIR of the drive into `tempdir`, then AddVolume,
+// as one change under the folder's lock, so that no other session's listing
+// can take the place of this one.
+AddedVolume ReadVolumeFromDrive(CatalogueFiles& files, std::string_view defaultDrive,
+                                std::string_view filePattern, AddVolumeView& view);
 
 }  // namespace catalogue

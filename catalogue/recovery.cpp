@@ -11,6 +11,7 @@
 #include "catalogue/journal.h"
 #include "catalogue/rewrite.h"
 #include "dos/dos.h"
+#include "dos/names.h"
 
 namespace catalogue {
 namespace {
@@ -23,6 +24,11 @@ void DeleteIfThere(dos::Dos& dos, std::string_view name) {
   } catch (const dos::RunError&) {
     // One that cannot go now is no danger to this run; try next start.
   }
+}
+
+bool EmptyFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec;
 }
 
 // Undoes a cut add, or finishes a cut delete: the volume leaves both files.
@@ -42,9 +48,16 @@ bool RollVolumeChange(dos::Dos& dos) {
       const std::string cat(entry->change == kAddingVolume ? kSortedCatalogue : kSortedNewLines);
       dos.FinishCutReplacements(
           {{std::string(kCatalogueFile), {cat}}, {std::string(kVolumeFile), {std::string(kSortedVolumes)}}});
-      for (std::string_view name : kChangeWorkingFiles) DeleteIfThere(dos, name);
+      // The journal is written after the listing is gone, so `tempdir` is
+      // never one of them: a cut change must not take the listing of the next.
+      for (std::string_view name : kChangeWorkingFiles)
+        if (name != kVolumeListing) DeleteIfThere(dos, name);
       if (files.Exists(kVolumeFile)) DropFromVolumeFile(files, entry->name);
       if (files.Exists(kCatalogueFile)) DropFromCatalogueFile(files, entry->name);
+      // The very first add rolled back leaves no catalogue, as before it.
+      if (entry->change == kAddingVolume && entry->firstCatalogue && files.Exists(kCatalogueFile) &&
+          EmptyFile(dos.Resolve(kCatalogueFile)))
+        files.DeleteFile(kCatalogueFile);
     }
     // A journal cut while being written came before any file was touched.
     files.CloseAll();
@@ -59,6 +72,15 @@ bool RollVolumeChange(dos::Dos& dos) {
 }  // namespace
 
 bool RecoverCatalogueFiles(dos::Dos& dos) {
+  // A journal under a lock another session holds is its change in progress,
+  // not a crash: only the holder of the lock may roll anything.
+  std::optional<dos::Dos::Hold> hold;
+  try {
+    hold = dos.TryHoldLock(dos::LockMode::Exclusive);
+    if (!hold || dos::CaseTwin(dos.Folder())) return false;
+  } catch (const dos::RunError&) {
+    return false;
+  }
   bool rolled = RollVolumeChange(dos);
 
   // T.CAT is the whole sorted catalogue of an add; TEMP.CAT is the new
@@ -94,6 +116,21 @@ bool RecoverCatalogueFiles(dos::Dos& dos) {
     // Leftovers harm nothing; the next start removes them.
   }
   return rolled;
+}
+
+}  // namespace catalogue
+
+namespace catalogue {
+
+void ClearStaleWorkingFiles(dos::Dos& dos) {
+  std::optional<dos::Dos::Hold> hold;
+  try {
+    hold = dos.TryHoldLock(dos::LockMode::Exclusive);
+    if (!hold || dos::CaseTwin(dos.Folder()) || dos.Exists(kJournalFile)) return;
+  } catch (const dos::RunError&) {
+    return;
+  }
+  for (const char* name : {"tempdir", "tempfile", "TEMPDATA"}) DeleteIfThere(dos, name);
 }
 
 }  // namespace catalogue

@@ -4,6 +4,7 @@
 
 #include "catalogue/file_names.h"
 #include "catalogue/files.h"
+#include "catalogue/folder_holds.h"
 #include "catalogue/journal.h"
 #include "catalogue/lines.h"
 
@@ -25,8 +26,8 @@ void DropFromVolumeFile(CatalogueFiles& files, std::string_view name) {
   });
   files.Close(in);
   files.Close(out);
-  files.DeleteFile(kVolumeFile);
-  files.RunCommand(kRenameRemainingVolumesCommand);
+  // Put in the old file's place at once: never a moment without either.
+  files.Dos().Replace(kRemainingVolumes, kVolumeFile);
 }
 
 void DropFromCatalogueFile(CatalogueFiles& files, std::string_view name) {
@@ -35,8 +36,7 @@ void DropFromCatalogueFile(CatalogueFiles& files, std::string_view name) {
   files.CopyItems(in, out, [&](std::string_view line) { return LastElevenAre(line, name); });
   files.Close(in);
   files.Close(out);
-  files.DeleteFile(kCatalogueFile);
-  files.RunCommand(kRenameRemainingLinesCommand);
+  files.Dos().Replace(kRemainingLines, kCatalogueFile);
 }
 
 void DropVolume(CatalogueFiles& files, std::string_view name) {
@@ -45,6 +45,7 @@ void DropVolume(CatalogueFiles& files, std::string_view name) {
 }
 
 void DeleteVolumeFiles(CatalogueFiles& files, std::string_view name) {
+  dos::Dos::Hold hold = HoldForChange(files.Dos());
   BeginVolumeChange(files, kDeletingVolume, name);
   DropVolume(files, name);
   EndVolumeChange(files);

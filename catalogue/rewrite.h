@@ -1,7 +1,7 @@
 #pragma once
 // The rewrite sequence of a deletion: the volume file and then the catalogue
 // file are copied without the lines of one volume, and each copy takes the
-// old file's place ("delete, then REN").
+// old file's place at once.
 #include <string_view>
 
 namespace catalogue {
@@ -13,9 +13,10 @@ class CatalogueFiles;
 // line stays first. `name` is compared as an exact 11-character text.
 void DropVolume(CatalogueFiles& files, std::string_view name);
 
-// Deleting a volume, the delete screen's file work: announced in the journal
-// first, so that a start after a crash finishes a delete cut half-way and the
-// volume never stays in one file and not the other; then dropped from both.
+// Deleting a volume, the delete screen's file work, as one change: under
+// the folder's lock and announced in the journal first, so that a start
+// after a crash finishes a delete cut half-way and the volume never stays in
+// one file and not the other; then dropped from both.
 void DeleteVolumeFiles(CatalogueFiles& files, std::string_view name);
 
 // The two halves, for the start-up recovery, which may find one file missing.

@@ -14,4 +14,11 @@ inline constexpr int kSettingsOnly = 1;
 // line alone. The status changes only when the recount has finished.
 void ComputeStatus(int mode, CatalogueFiles& files, context::CatalogueStatus& status, context::Settings& settings);
 
+// Counts again (mode 0) when the catalogue or volume file changed since the
+// last count, or reads the settings again when only their file did: another
+// session's change. Not while a change holds the folder: its files are
+// half-way, and the next call counts them whole; nor before a first count.
+// True when anything was read.
+bool RecountIfChanged(CatalogueFiles& files, context::CatalogueStatus& status, context::Settings& settings);
+
 }  // namespace catalogue

@@ -11,9 +11,11 @@
 #include "catalogue/file_names.h"
 #include "catalogue/lines.h"
 #include "catalogue/reading_rule.h"
+#include "catalogue/journal.h"
 #include "catalogue/size_units.h"
 #include "cli/commands.h"
 #include "cli/file_errors.h"
+#include "cli/folder_hold.h"
 #include "cli/line_reader.h"
 #include "cli/text_out.h"
 #include "dos/names.h"
@@ -195,15 +197,30 @@ bool ScanLines(dos::Dos& dos, std::string_view name, Io io, Report& report, OnLi
 
 int Check(const Folder& folder, Io io) {
   auto find = [&](std::string_view name) { return dos::FindNoCase(folder, name).has_value(); };
-  const bool cat = find(catalogue::kCatalogueFile);
-  const bool vol = find(catalogue::kVolumeFile);
-  const bool cfg = find(catalogue::kSettingsFile);
+  bool cat = find(catalogue::kCatalogueFile);
+  bool vol = find(catalogue::kVolumeFile);
+  bool cfg = find(catalogue::kSettingsFile);
   dos::Dos dos(folder);
   if (!cat && !vol && !cfg) {
     io.err << "pictdex: no catalogue in " << Printable(folder.string()) << "\n";
     return kTrouble;
   }
+  // The files as they stand between two changes; a change cut short is one
+  // fault, not the many its half-written files would show.
+  std::optional<dos::Dos::Hold> hold = HoldFolder(folder, HoldFor::Checking, io);
+  if (!hold) return kTrouble;
+  cat = find(catalogue::kCatalogueFile);
+  vol = find(catalogue::kVolumeFile);
+  cfg = find(catalogue::kSettingsFile);
   Report report(io);
+  if (find(catalogue::kJournalFile)) {
+    report.Fault(catalogue::kJournalFile, 0,
+                 "a change of the catalogue was cut short; the next start of pictdex (or any"
+                 " command but check) finishes it, and the files are checked after that");
+    report.Close();
+    io.out << "1 fault\n";
+    return kNone;
+  }
   if (!cfg)
     report.Fault(catalogue::kSettingsFile, 0,
                  "is missing, so the program will not start; `pictdex init` writes one");

@@ -11,6 +11,7 @@
 #include "catalogue/files.h"
 #include "catalogue/settings.h"
 #include "cli/file_errors.h"
+#include "cli/folder_hold.h"
 #include "cli/line_scan.h"
 #include "cli/name_pattern.h"
 #include "cli/text_out.h"
@@ -29,18 +30,25 @@ std::optional<std::filesystem::path> FileIn(const Folder& folder, std::string_vi
 // Where the catalogue file is. A folder with settings but no catalogue file
 // has an empty catalogue, as the program sees it; a folder with neither is
 // no catalogue folder at all (a mistyped -C, most likely).
+// The folder is held for reading from here to the command's end: another
+// session's change is waited for, never read half-way.
 struct CatalogueFile {
   std::optional<std::filesystem::path> path;
   bool usable = true;
+  std::optional<dos::Dos::Hold> hold;
 };
 
 CatalogueFile LocateCatalogue(const Folder& folder, Io io) {
-  CatalogueFile found{FileIn(folder, catalogue::kCatalogueFile)};
-  if (!found.path && !FileIn(folder, catalogue::kSettingsFile)) {
+  CatalogueFile found;
+  if (!FileIn(folder, catalogue::kCatalogueFile) && !FileIn(folder, catalogue::kSettingsFile)) {
     io.err << "pictdex: no catalogue in " << Printable(folder.string()) << " (no "
            << catalogue::kCatalogueFile << " nor " << catalogue::kSettingsFile << ")\n";
     found.usable = false;
+    return found;
   }
+  found.hold = HoldFolder(folder, HoldFor::Reading, io);
+  found.usable = found.hold.has_value();
+  if (found.usable) found.path = FileIn(folder, catalogue::kCatalogueFile);
   return found;
 }
 
@@ -215,6 +223,8 @@ int Export(const Folder& folder, ExportFormat format, Io io) {
 }
 
 int Init(const Folder& folder, const std::optional<std::string>& drive, Io io) {
+  std::optional<dos::Dos::Hold> hold = HoldFolder(folder, HoldFor::Change, io);
+  if (!hold) return kTrouble;
   if (auto existing = FileIn(folder, catalogue::kSettingsFile)) {
     io.err << "pictdex: " << Printable(existing->filename().string())
            << " exists already; it is left as it is\n";

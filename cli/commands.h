@@ -1,6 +1,7 @@
 #pragma once
 // The command-line commands: each works on one catalogue folder, writes its
 // answer on `out` and its complaints on `err`, and gives the exit status.
+#include <chrono>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -17,6 +18,9 @@ inline constexpr int kTrouble = 2;
 struct Io {
   std::ostream& out;
   std::ostream& err;
+  // How long another session's change is waited for before the command
+  // gives up; negative: however long it takes (--wait).
+  std::chrono::milliseconds lockWait{5000};
 };
 
 using Folder = std::filesystem::path;

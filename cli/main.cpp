@@ -50,6 +50,10 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   std::string dir;
   app.add_option("-C", dir, "Work on the catalogue in DIR instead of the current folder")
       ->option_text("DIR");
+  bool wait = false;
+  app.add_flag("--wait", wait,
+               "Wait for another session's change of the catalogue however long it takes"
+               " (else a few seconds)");
   app.require_subcommand(0, 1);
   app.fallthrough();
 
@@ -93,6 +97,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     return kTrouble;
   }
   Io io{out, err};
+  if (wait) io.lockWait = std::chrono::milliseconds(-1);
   if (*find) return Find(folder, patterns, io);
   if (*volumes) return Volumes(folder, io);
   if (*dupes) return Dupes(folder, io);

@@ -1,6 +1,7 @@
 // `read` and `delete`: volumes added and deleted from the shell by the very
 // file work of the read-volume and delete screens, after the start-up's
 // recovery and count, as the program itself would do them.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -16,6 +17,7 @@
 #include "catalogue/status.h"
 #include "cli/commands.h"
 #include "cli/file_errors.h"
+#include "cli/folder_hold.h"
 #include "cli/text_out.h"
 
 namespace cli {
@@ -46,11 +48,16 @@ std::string Figures(int64_t files, int64_t sizeK) {
 // the settings read.
 struct Session {
   Session(const Session&) = delete;
-  explicit Session(const Folder& folder) : dos(folder), files(dos) {
+  // `hold` is the folder's lock for the whole command, on this view.
+  Session(const Folder& folder, const std::function<std::optional<dos::Dos::Hold>(dos::Dos&)>& hold)
+      : dos(folder), files(dos) {
+    lock = hold(dos);
+    if (!lock) return;
     catalogue::RecoverCatalogueFiles(dos);
     catalogue::ComputeStatus(0, files, status, settings);
   }
   dos::Dos dos;
+  std::optional<dos::Dos::Hold> lock;
   catalogue::CatalogueFiles files;
   context::CatalogueStatus status;
   context::Settings settings;
@@ -60,7 +67,10 @@ struct Session {
 // reference to the session's DOS view.
 std::unique_ptr<Session> OpenSession(const Folder& folder, Io io) {
   try {
-    return std::make_unique<Session>(folder);
+    auto session = std::make_unique<Session>(
+        folder, [&](dos::Dos& dos) { return HoldFolder(dos, HoldFor::Change, io); });
+    if (!session->lock) return nullptr;  // said why on err
+    return session;
   } catch (const dos::RunError& e) {
     io.err << "pictdex: the catalogue in " << Printable(folder.string()) << " cannot be opened: "
            << DosErrorText(e.number) << "\n";

@@ -21,6 +21,11 @@ struct CatalogueStatus {
   std::string VolumeCountText = "0";
   std::string FileCountText = "0";
   std::string ByteTotalText = "0";
+  // The catalogue and volume files, and the settings file, as they were
+  // when last counted or read (inode, size, modification time): another
+  // session's change shows as a difference.
+  std::string CountedFiles;
+  std::string ReadSettingsFile;
 };
 
 // The settings form edits this record in place: four text cells (default

@@ -143,6 +143,85 @@ void Dos::RunSort(std::string_view input, std::string_view output, bool append) 
   });
 }
 
+void Dos::MergeAndReplace(std::string_view newLines, std::string_view target, std::string_view work) {
+  Step("command");
+  Retrying([&] {
+    auto in = FindNoCase(Folder(), *CanonicalDosName(newLines));
+    std::optional<WholeFile> added = in ? ReadFile(Folder() / *in, Folder()) : std::nullopt;
+    if (!added) ThrowErrno(ENOENT, Folder());
+    std::string sortedNew;
+    SortLines(added->View(), [&](std::string_view bytes) { sortedNew.append(bytes); });
+    added.reset();
+
+    const std::filesystem::path targetPath = Resolve(target);
+    const std::filesystem::path workPath = Resolve(work);
+    Fd old(::open(targetPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!old && errno != ENOENT) ThrowErrno(errno, Folder());
+    if (old) {
+      struct stat st;
+      if (::fstat(old.Get(), &st) != 0) ThrowErrno(errno, Folder());
+      if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError);
+    }
+    // Under the work file's own name: what a cut leaves is the whole new
+    // catalogue by the name the recovery knows, or an old leftover it drops.
+    Step("open");
+    Fd out(::open(workPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!out) ThrowErrno(errno, Folder());
+    struct stat mode;
+    if (old && ::fstat(old.Get(), &mode) == 0) ::fchmod(out.Get(), mode.st_mode & 07777);
+
+    std::string pending;
+    auto write = [&](std::string_view bytes) {
+      const bool large = bytes.size() >= (1u << 19);
+      if (large || pending.size() + bytes.size() > (1u << 20)) {
+        WriteAll(out.Get(), pending, Folder());
+        pending.clear();
+      }
+      if (large) return WriteAll(out.Get(), bytes, Folder());
+      pending.append(bytes);
+    };
+    auto read = [&](std::span<char> into) -> size_t {
+      if (!old) return 0;
+      for (;;) {
+        ssize_t n = ::read(old.Get(), into.data(), into.size());
+        if (n >= 0) return static_cast<size_t>(n);
+        if (errno != EINTR) ThrowErrno(errno, Folder());
+      }
+    };
+    Step("write");
+    if (!MergeSortedStream(read, sortedNew, write)) {
+      // Not a sorted catalogue of whole lines: sorted whole, as SORT does.
+      pending.clear();
+      if (::ftruncate(out.Get(), 0) != 0 || ::lseek(out.Get(), 0, SEEK_SET) != 0)
+        ThrowErrno(errno, Folder());
+      std::optional<WholeFile> whole = ReadFile(targetPath, Folder());
+      std::string text(whole ? whole->View() : std::string_view());
+      whole.reset();
+      text += sortedNew;
+      SortLines(text, write);
+    }
+    WriteAll(out.Get(), pending, Folder());
+    Step("sync");
+    SyncFd(out.Get(), Folder());
+    if (::close(out.Release()) != 0) ThrowErrno(errno, Folder());
+    Step("rename");
+    if (::rename(workPath.c_str(), targetPath.c_str()) != 0) ThrowErrno(errno, Folder());
+    SyncFolder(Folder());
+  });
+}
+
+void Dos::Replace(std::string_view from, std::string_view to) {
+  Retrying([&] {
+    const std::filesystem::path a = Resolve(from), b = Resolve(to);
+    struct stat st;
+    if (::lstat(a.c_str(), &st) != 0) ThrowErrno(errno, Folder());
+    if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError);
+    Step("rename");
+    if (::rename(a.c_str(), b.c_str()) != 0) ThrowErrno(errno, Folder());
+    SyncFolder(Folder());
+  });
+}
+
 void Dos::RunDir(std::string_view place, std::string_view output) {
   Retrying([&] {
     std::optional<Place> where =

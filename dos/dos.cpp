@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <stdexcept>
 #include <cstdio>
 #include <cstring>
 
@@ -51,6 +53,9 @@ struct Dos::Shared {
   MediaFinder mediaFinder;
   FaultHook faultHook;
   std::map<int, std::unique_ptr<OpenFile>> files;
+  std::optional<FolderLock> lock;
+  int lockDepth = 0;
+  std::shared_ptr<LockWait> lockWait;
 
   explicit Shared(std::filesystem::path f) : folder(std::move(f)) {}
   ~Shared() {
@@ -388,6 +393,65 @@ std::optional<std::vector<uint8_t>> Dos::ReadWhole(std::string_view dosName) con
     return bytes;
   });
 }
+
+// --- the folder's lock ---------------------------------------------------
+
+namespace {
+constexpr std::chrono::seconds kCommandLineWait{5};
+}
+
+Dos::Hold::~Hold() {
+  if (shared_ && --shared_->lockDepth == 0) shared_->lock.reset();
+}
+
+Dos::Hold& Dos::Hold::operator=(Hold&& o) noexcept {
+  if (this != &o) {
+    Hold gone(std::move(*this));
+    shared_ = std::move(o.shared_);
+  }
+  return *this;
+}
+
+bool Dos::HoldsLock(LockMode mode) const {
+  return shared_->lock && (mode == LockMode::Shared || shared_->lock->Mode() == LockMode::Exclusive);
+}
+
+std::optional<Dos::Hold> Dos::TryHoldLock(LockMode mode) {
+  if (shared_->lock) {
+    // Nothing turns a shared hold into a change: the lock would be let go
+    // on the way, and what was read under it might be stale.
+    if (!HoldsLock(mode)) throw std::logic_error("an exclusive hold inside a shared one");
+    ++shared_->lockDepth;
+    return Hold(shared_);
+  }
+  std::optional<FolderLock> lock = Retrying([&] {
+    try {
+      return FolderLock::Try(shared_->folder, mode);
+    } catch (const LockUnavailable&) {
+      throw RunError(kPathFileAccessError);
+    }
+  });
+  if (!lock) return std::nullopt;
+  shared_->lock = std::move(lock);
+  shared_->lockDepth = 1;
+  return Hold(shared_);
+}
+
+Dos::Hold Dos::HoldLock(LockMode mode) {
+  if (!shared_->lockWait) shared_->lockWait = WaitUpTo(kCommandLineWait);
+  std::shared_ptr<LockWait> wait = shared_->lockWait;
+  bool waited = false;
+  for (;;) {
+    if (std::optional<Hold> hold = TryHoldLock(mode)) {
+      if (waited) wait->Over();
+      return std::move(*hold);
+    }
+    waited = true;
+    wait->Busy(mode);
+  }
+}
+
+void Dos::SetLockWait(std::shared_ptr<LockWait> wait) { shared_->lockWait = std::move(wait); }
 
 // --- start-up recovery ---------------------------------------------------
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dos/errors.h"
+#include "dos/folder_lock.h"
 
 namespace dos {
 
@@ -109,11 +110,50 @@ class Dos {
   // Whole-file helpers for small files (resource files, tests).
   std::optional<std::vector<uint8_t>> ReadWhole(std::string_view dosName) const;
 
+  // --- the folder's lock -----------------------------------------------
+ private:
+  struct Shared;
+
+ public:
+  // A hold of the folder's lock by this process. Holds nest (views of one
+  // folder share them); the lock goes when the last hold ends.
+  class Hold {
+   public:
+    Hold(Hold&& o) noexcept : shared_(std::move(o.shared_)) {}
+    Hold& operator=(Hold&& o) noexcept;
+    ~Hold();
+
+   private:
+    friend class Dos;
+    explicit Hold(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    std::shared_ptr<Shared> shared_;
+  };
+  // Takes the lock, waiting through the folder's LockWait while another
+  // session holds it. A folder where no lock can be had is an access error
+  // (75) before anything is changed.
+  [[nodiscard]] Hold HoldLock(LockMode mode);
+  // Takes it only when it is free now.
+  [[nodiscard]] std::optional<Hold> TryHoldLock(LockMode mode);
+  // Whether this process holds the lock in `mode` (exclusive counts for shared).
+  bool HoldsLock(LockMode mode) const;
+  // How a busy lock is waited for; a few seconds unless set.
+  void SetLockWait(std::shared_ptr<LockWait> wait);
+
   // --- command interpreter ----------------------------------------------
   // Carries out one of the program's command lines natively (DIR, SORT, REN,
   // in any case). The result is never examined; a line it does not
   // understand does nothing. No shell is ever started.
   void RunCommand(std::string_view commandLine);
+
+  // The catalogue's commit in one pass: `work` gets the lines of `target`
+  // (none when it is missing) and those of `newLines`, exactly as
+  // "SORT < newLines >> target" then "SORT < target > work" would leave them,
+  // and takes `target`'s place: one sync and one folder sync. A sorted
+  // target is streamed through, never held whole. `newLines` stays.
+  void MergeAndReplace(std::string_view newLines, std::string_view target, std::string_view work);
+  // `from` takes `to`'s place at once, replacing it: never a moment without
+  // either. The folder is synced.
+  void Replace(std::string_view from, std::string_view to);
 
   // --- start-up recovery ------------------------------------------------
   // For each pair {target, candidates...}: when `target` is missing and a
@@ -141,7 +181,6 @@ class Dos {
   void RunRen(std::string_view from, std::string_view to);
   std::vector<std::filesystem::path> FindMedia() const;
 
-  struct Shared;
   Dos(std::shared_ptr<Shared> shared, ErrorCallback handler);
   void Step(std::string_view step) const;
 

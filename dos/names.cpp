@@ -94,6 +94,19 @@ std::optional<std::string> FindNoCase(const std::filesystem::path& folder,
   return best;
 }
 
+std::optional<std::string> CaseTwin(const std::filesystem::path& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return std::nullopt;
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(dir))
+    if (auto name = CanonicalDosName(e->d_name)) names.push_back(std::move(*name));
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  auto twin = std::adjacent_find(names.begin(), names.end());
+  if (twin == names.end()) return std::nullopt;
+  return *twin;
+}
+
 namespace {
 
 struct Basis {

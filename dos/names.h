@@ -23,6 +23,11 @@ std::optional<std::string> CanonicalDosName(std::string_view name);
 std::optional<std::string> FindNoCase(const std::filesystem::path& folder,
                                       std::string_view name);
 
+// Two entries of `folder` that are one name to DOS ("gif.cat" beside
+// "GIF.CAT"): the DOS name they share, or nullopt. Where they stand, which of
+// the two a DOS name opens, replaces or deletes is a matter of luck.
+std::optional<std::string> CaseTwin(const std::filesystem::path& folder);
+
 // The 8.3 names ("BASE.EXT" or "BASE") of the entries of one folder, in the
 // order given: upper case, forbidden characters turned into '_', blanks and
 // inner dots dropped, cut to 8 + 3. A name that had to change always gets a

@@ -288,3 +288,60 @@ void SortLines(std::string_view text, const std::function<void(std::string_view)
 }
 
 }  // namespace dos
+
+namespace dos {
+
+bool MergeSortedStream(const std::function<size_t(std::span<char>)>& next, std::string_view added,
+                       const std::function<void(std::string_view)>& out) {
+  LineCursor fresh{added.data(), 0, added.size()};
+  std::string_view nextNew = fresh.Done() ? std::string_view() : fresh.Next();
+  bool haveNew = !added.empty();
+  // The new lines up to `bound` (all when null), each with its CR LF.
+  auto giveNewUpTo = [&](const std::string_view* bound) {
+    while (haveNew && (!bound || LineLess(nextNew, *bound))) {
+      out({nextNew.data(), nextNew.size() + 2});
+      haveNew = !fresh.Done();
+      if (haveNew) nextNew = fresh.Next();
+    }
+  };
+
+  std::string buffer(kOutChunk, '\0');
+  size_t filled = 0;  // bytes in buffer, from a line start
+  std::string previous;
+  bool first = true;
+  for (;;) {
+    size_t got = next(std::span<char>(buffer.data() + filled, buffer.size() - filled));
+    if (got == 0) break;
+    filled += got;
+    const char* data = buffer.data();
+    size_t pos = 0, stretch = 0;
+    std::string_view prev = previous;
+    while (pos < filled) {
+      const void* nl = std::memchr(data + pos, '\n', filled - pos);
+      if (!nl) break;
+      const size_t end = static_cast<const char*>(nl) - data;
+      if (end == pos || data[end - 1] != '\r') return false;
+      std::string_view line(data + pos, end - 1 - pos);
+      if (!first && LineLess(line, prev)) return false;
+      first = false;
+      if (haveNew && LineLess(nextNew, line)) {
+        if (pos > stretch) out({data + stretch, pos - stretch});
+        giveNewUpTo(&line);
+        stretch = pos;
+      }
+      prev = line;
+      pos = end + 1;
+    }
+    if (pos > stretch) out({data + stretch, pos - stretch});
+    previous.assign(prev);
+    // The start of a line cut by the piece goes to the front.
+    std::memmove(buffer.data(), data + pos, filled - pos);
+    filled -= pos;
+    if (filled == buffer.size()) buffer.resize(buffer.size() * 2);  // one very long line
+  }
+  if (filled > 0) return false;  // the last line has no line end
+  giveNewUpTo(nullptr);
+  return true;
+}
+
+}  // namespace dos

@@ -4,6 +4,8 @@
 
 #include "catalogue/file_names.h"
 #include "catalogue/files.h"
+#include "catalogue/folder_holds.h"
+#include "catalogue/status.h"
 #include "output/print_pages.h"
 
 namespace output {
@@ -54,6 +56,15 @@ class PrintChannel {
 void PrintJob(context::Context& ctx) {
   dos::PrinterDestination* port = ctx.Printer();
   if (port == nullptr) return;
+  // Opened between two changes of another session, and counted as opened:
+  // the header's totals are those of the lines printed.
+  catalogue::CatalogueFiles files(ctx.dos);
+  int handle = 0;
+  {
+    dos::Dos::Hold hold = catalogue::HoldForReading(ctx.dos);
+    catalogue::RecountIfChanged(files, ctx.state.status, ctx.state.settings);
+    handle = files.Open(catalogue::kCatalogueFile, dos::OpenMode::Input);
+  }
   std::vector<std::string>& pageLines = ctx.state.PageLines;
   if (pageLines.size() < static_cast<size_t>(context::kPageLines)) pageLines.resize(context::kPageLines);
   const PageTotals totals{ctx.state.DateText, ctx.state.status.VolumeCount,
@@ -68,8 +79,6 @@ void PrintJob(context::Context& ctx) {
   printer.Lines(PageHeader(totals, pageNumber));
   clearPage();
 
-  catalogue::CatalogueFiles files(ctx.dos);
-  const int handle = files.Open(catalogue::kCatalogueFile, dos::OpenMode::Input);
   int held = 0;
   bool stopped = false;
   while (!stopped && !files.AtEnd(handle)) {

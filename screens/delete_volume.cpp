@@ -8,6 +8,7 @@
 
 #include "catalogue/file_names.h"
 #include "catalogue/files.h"
+#include "catalogue/folder_holds.h"
 #include "catalogue/lines.h"
 #include "catalogue/rewrite.h"
 #include "catalogue/status.h"
@@ -91,7 +92,11 @@ class DeleteScreen {
 
   // The volume file is read a page at a time and stays open, positioned
   // after the last name shown, while the screen waits.
+  // Opened between two changes of another session, with the count of the
+  // file opened: the pages never run past its end or stop short of it.
   void OpenVolumeFile() {
+    dos::Dos::Hold hold = HoldForReading(ctx_.dos);
+    RecountIfChanged(files_, ctx_.state.status, ctx_.state.settings);
     volumes_ = files_.Open(kVolumeFile, dos::OpenMode::Input);
     files_.ReadItem(volumes_);  // the header line
   }
@@ -138,8 +143,12 @@ class DeleteScreen {
 
     // The name is compared as the exact 11 characters of the field.
     const std::string name(record_.begin(), record_.begin() + kVolumeNameWidth);
-    DeleteVolumeFiles(files_, name);
-    ComputeStatus(0, files_, ctx_.state.status, ctx_.state.settings);
+    {
+      // Counted under the same hold: the figures are those of this change.
+      dos::Dos::Hold hold = HoldForChange(ctx_.dos);
+      DeleteVolumeFiles(files_, name);
+      ComputeStatus(0, files_, ctx_.state.status, ctx_.state.settings);
+    }
 
     kit_.KitCloseTopWindow();
     std::fill(record_.begin(), record_.begin() + kNameFieldWidth, ' ');

@@ -1,6 +1,7 @@
 #include "screens/edit_settings.h"
 
 #include "catalogue/files.h"
+#include "catalogue/folder_holds.h"
 #include "catalogue/lines.h"
 #include "catalogue/settings.h"
 #include "catalogue/status.h"
@@ -29,6 +30,7 @@ void SaveSettings(context::Context& ctx) {
   context::Settings& settings = ctx.state.settings;
   settings.DefaultDrive = catalogue::WithoutTrailingBlanks(settings.record.Text(1));
   settings.FilePattern = catalogue::WithoutTrailingBlanks(settings.FilePattern);
+  dos::Dos::Hold hold = catalogue::HoldForChange(ctx.dos);
   catalogue::WriteSettingsFile(ctx.dos, catalogue::SavedSettingsLines(settings));
   catalogue::CatalogueFiles files(ctx.dos);
   catalogue::ComputeStatus(catalogue::kSettingsOnly, files, ctx.state.status, settings);

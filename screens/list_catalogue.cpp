@@ -7,7 +7,9 @@
 
 #include "catalogue/file_names.h"
 #include "catalogue/files.h"
+#include "catalogue/folder_holds.h"
 #include "catalogue/lines.h"
+#include "catalogue/status.h"
 #include "context/context.h"
 #include "resources/contract.h"
 
@@ -106,10 +108,19 @@ class ListingScreen {
     BlankRows(kAreaColumn, kAreaWidth);
   }
 
+  // Opened between two changes of another session, never in the middle of
+  // one; the file stays whole to this reader after (changes replace files),
+  // and the count is that of the files opened.
+  int OpenWhole(std::string_view name) {
+    dos::Dos::Hold hold = catalogue::HoldForReading(ctx_.dos);
+    catalogue::RecountIfChanged(files_, ctx_.state.status, ctx_.state.settings);
+    return files_.Open(name, dos::OpenMode::Input);
+  }
+
   void ListWholeCatalogue() {
     kit_.KitMouseHide();
     int row = kFirstRow, column = kLineColumn1;
-    const int handle = files_.Open(catalogue::kCatalogueFile, dos::OpenMode::Input);
+    const int handle = OpenWhole(catalogue::kCatalogueFile);
     while (!files_.AtEnd(handle)) {
       // A damaged line longer than a catalogue line would run into the next
       // column and past the list area.
@@ -136,8 +147,8 @@ class ListingScreen {
     PaintArea();
     int row = kFirstRow;
     size_t column = 0;
+    const int handle = OpenWhole(catalogue::kVolumeFile);
     const int64_t count = ctx_.state.status.VolumeCount;
-    const int handle = files_.Open(catalogue::kVolumeFile, dos::OpenMode::Input);
     files_.ReadItem(handle);  // the header line
     for (int64_t k = 1; k <= count; ++k) {
       const std::string line = files_.ReadItem(handle);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalogue/files.h"
+#include "catalogue/folder_holds.h"
 #include "catalogue/lines.h"
 #include "catalogue/read_volume.h"
 #include "catalogue/recovery.h"
@@ -106,11 +107,18 @@ class ScreenView : public AddVolumeView {
 // The volume that DIR has just listed, added, and the screen brought up to date.
 void AddVolumeOnScreen(context::Context& ctx, CatalogueFiles& files) {
   kit::Kit& kit = ctx.kit;
-  kit.KitMouseHide();
-  ScreenView view(kit);
-  if (AddVolume(files, view).result != AddResult::Added) return;
-
-  ComputeStatus(0, files, ctx.state.status, ctx.state.settings);
+  {
+    // One change from the DIR to the count: no other session's listing or
+    // change comes in between. The lock goes before the key prompt.
+    dos::Dos::Hold hold = HoldForChange(ctx.dos);
+    kit.KitMouseHide();
+    ScreenView view(kit);
+    const context::Settings& settings = ctx.state.settings;
+    if (ReadVolumeFromDrive(files, settings.DefaultDrive, settings.FilePattern, view).result !=
+        AddResult::Added)
+      return;
+    ComputeStatus(0, files, ctx.state.status, ctx.state.settings);
+  }
   ctx.WriteStatusFigures();
   kit.Tone(3000, 55);
   kit.KitWindowPrint(5, kMessageColumn, kit::KitColor(15, 6), " -  Press Any Key - ");
@@ -132,7 +140,6 @@ void ReadVolume(context::Context& ctx, int screenWindow) {
   CatalogueFiles files(ctx.dos);
   for (;;) {
     try {
-      files.RunCommand(ReadVolumeCommand(ctx.state.settings.DefaultDrive, ctx.state.settings.FilePattern));
       AddVolumeOnScreen(ctx, files);
       return;
     } catch (const context::ReadAgain&) {

@@ -1,8 +1,11 @@
 #include "shell/program.h"
 
 #include "catalogue/file_names.h"
+#include "catalogue/folder_holds.h"
 #include "catalogue/recovery.h"
+#include "catalogue/status.h"
 #include "context/clock_text.h"
+#include "context/lock_wait.h"
 #include "resources/contract.h"
 #include "shell/program_files.h"
 
@@ -67,6 +70,8 @@ Program::Program(kit::Kit& kit, dos::Dos& dos, screens::MenuCommands commands)
       commands_(std::move(commands)),
       context_(kit, handled_, state_) {
   kit_.SetFileSource([this](std::string_view name) { return FindProgramFile(dos_, name); });
+  // Another session's change is waited for on the screen, Esc giving up.
+  handled_.SetLockWait(std::make_shared<context::ScreenLockWait>(context_));
 }
 
 void Program::StartProgram() {
@@ -98,8 +103,17 @@ void Program::StartProgram() {
   }
   // A replacement of the catalogue cut short by a crash is finished before
   // anything reads the catalogue. The recovery keeps its own counsel: what it
-  // cannot tidy now it leaves for the next start.
+  // cannot tidy now it leaves for the next start. It runs only when the
+  // folder's lock is free: under another session's lock a journal is that
+  // session's change in progress, and the start neither waits for it nor
+  // writes anything (the count takes the files as they stand).
+  std::optional<dos::Dos::Hold> startHold;
+  try {
+    startHold = dos_.TryHoldLock(dos::LockMode::Exclusive);
+  } catch (const dos::RunError&) {
+  }
   catalogue::RecoverCatalogueFiles(dos_);
+  catalogue::ClearStaleWorkingFiles(dos_);
   // 13: from here on every file, disk or printer error goes to the handler.
   handlerInstalled_ = true;
 
@@ -109,6 +123,10 @@ void Program::StartProgram() {
         started = true;
         ComputeStatus(0);  // 14
         settingsRead = true;
+        startHold.reset();
+        // A folder where two entries are one name to DOS is shown now, not
+        // first met in the middle of a change.
+        catalogue::RefuseCaseTwins(handled_);
       }
       if (givenUp && !settingsRead) {
         // The count was given up at start-up, before the settings were read:
@@ -127,6 +145,7 @@ void Program::StartProgram() {
       while (!MainMenuTurn()) {
       }
     } catch (const context::BackToMainScreen&) {
+      startHold.reset();
       CloseAllWindows();
       givenUp = true;
     }
@@ -150,6 +169,9 @@ void Program::BuildMainScreen() {
   kit_.KitPopupMenu(res::Menu::Main, 9, 0, 0, 1, 0);
   kit_.KitMouseShow();
   kit_.KitMousePlace(10, 51);
+
+  // Another session may have changed the catalogue since it was counted.
+  catalogue::RecountIfChanged(files_, state_.status, state_.settings);
 
   const kit::DateParts today = kit_.KitDate();
   state_.DateText = context::MakeDateText(today);
@@ -182,9 +204,14 @@ bool Program::MainMenuTurn() {
   }
   const screens::MenuCommand* command = commands_.Find(code);
   if (command == nullptr) return false;
-  if (command->needsCatalogue && state_.status.CatalogueExists == 0) {
-    kit_.Beep();
-    return false;
+  if (command->needsCatalogue) {
+    // The menu may have waited long: another session may have made or
+    // emptied the catalogue meanwhile.
+    if (catalogue::RecountIfChanged(files_, state_.status, state_.settings)) WriteStatusFigures();
+    if (state_.status.CatalogueExists == 0) {
+      kit_.Beep();
+      return false;
+    }
   }
   RunCommand(command->open);
   return true;

@@ -43,8 +43,9 @@ class TempFolder {
   // Every entry, hidden ones too, sorted.
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
+    // The folder's lock file stays for good and holds nothing.
     for (const auto& e : std::filesystem::directory_iterator(path_))
-      names.push_back(e.path().filename());
+      if (e.path().filename() != ".pictdex.lock") names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }

@@ -42,7 +42,7 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
 // The add's file steps once the listing is converted: the volume line is
 // appended, the new lines sorted, merged, and both files sorted and replaced.
 void AddHome(Session& s) {
-  BeginVolumeChange(s.files, kAddingVolume, "HOME");
+  BeginVolumeChange(s.files, kAddingVolume, "HOME", !s.files.Exists("GIF.CAT"));
   int data = s.files.Open("TEMPDATA", dos::OpenMode::Output);
   for (auto it = kHomeLines.rbegin(); it != kHomeLines.rend(); ++it) s.files.WriteLine(data, *it);
   int vol = s.files.Open("gif.vol", dos::OpenMode::Append);
@@ -68,6 +68,7 @@ void DeleteHoliday(Session& s) {
 }
 
 struct Outcome {
+  bool hasCatalogue = false;
   std::vector<std::string> catalogue, volumes;
   std::vector<std::string> names;  // what is left in the folder
 };
@@ -96,7 +97,8 @@ void CutAtEveryStep(bool firstVolume, Change change, Check check) {
     dos::Dos quiet = next.dos.Quiet();
     RecoverCatalogueFiles(quiet);
     Outcome after;
-    if (folder.Has("GIF.CAT")) after.catalogue = next.Items("GIF.CAT");
+    after.hasCatalogue = folder.Has("GIF.CAT");
+    if (after.hasCatalogue) after.catalogue = next.Items("GIF.CAT");
     after.volumes = next.Items("GIF.VOL");
     after.names = folder.Names();
     check(after, cut == testsupport::Cut::Finished);
@@ -120,6 +122,7 @@ TEST(VolumeChangeJournal, AnAddCutAnywhereIsWhollyInOrWhollyOut) {
       const bool in = std::find(after.volumes.begin(), after.volumes.end(),
                                 VolumeLine("HOME", 5, 2)) != after.volumes.end();
       EXPECT_EQ(in, finished);  // only a finished add keeps the volume
+      EXPECT_EQ(after.hasCatalogue, in || !first);  // a first add undone leaves none
       EXPECT_EQ(after.catalogue, Sorted(in ? added : catalogue));
       EXPECT_EQ(after.volumes, Sorted(in ? withHome : volumes));
       for (const std::string& name : after.names)

@@ -258,6 +258,7 @@ TEST(AddVolumeCrash, CutAtAnyStepTheVolumeIsWhollyInOrWhollyOut) {
         Session next(folder.Path());
         dos::Dos quiet = next.dos.Quiet();
         RecoverCatalogueFiles(quiet);
+        ClearStaleWorkingFiles(quiet);
       }
       const std::string vol = folder.Read("GIF.VOL");
       const std::string cat = folder.Has("GIF.CAT") ? folder.Read("GIF.CAT") : std::string();
@@ -267,12 +268,11 @@ TEST(AddVolumeCrash, CutAtAnyStepTheVolumeIsWhollyInOrWhollyOut) {
       // is finished before its last step, so none is wholly in yet.)
       EXPECT_EQ(Lines(vol), before.volumes);
       EXPECT_EQ(Lines(cat), before.catalogue);
-      if (before.catalogue.empty() && folder.Has("GIF.CAT")) {
-        EXPECT_TRUE(cat.empty());
-      }
+      // Rolled back is as before: no catalogue where there was none.
+      EXPECT_EQ(folder.Has("GIF.CAT"), !before.catalogue.empty());
+      // Nor any working file, even of a read cut before its journal.
       for (const auto& name : folder.Names())
-        EXPECT_TRUE(name.starts_with("GIF.") || name == "disks" || name == "TEMPDIR" || name == "TEMPFILE")
-            << name;
+        EXPECT_TRUE(name.starts_with("GIF.") || name == "disks") << name;
 
       // And the disk reads again, as if the cut add had never been.
       Session again(folder.Path());

@@ -140,3 +140,47 @@ TEST_F(DosTest, DriveTextIsNeverRunAsACommand) {
 
 }  // namespace
 }  // namespace dos_test
+
+namespace dos_test {
+namespace {
+
+// The commit in one pass leaves the catalogue exactly as the two sorts of
+// the command lines do, in every shape a catalogue can have, and nothing else.
+TEST(MergeAndReplaceTest, LeavesWhatAppendThenSortLeaves) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> catalogue;  // nullopt: no GIF.CAT yet
+  };
+  std::string large;
+  for (int i = 0; i < 60000; ++i) {
+    char line[40];
+    std::snprintf(line, sizeof line, "\"N%07d  %3dk  VOL%-8d\"\r\n", i * 3, i % 1000, i % 50);
+    large += line;
+  }
+  const Case cases[] = {{"no catalogue", std::nullopt},
+                        {"empty catalogue", ""},
+                        {"sorted", "\"A\"\r\n\"C\"\r\n\"E\"\r\n"},
+                        {"out of order", "\"E\"\r\n\"A\"\r\n"},
+                        {"line feeds only", "\"A\"\n\"E\"\n"},
+                        {"no line end at the end", "\"A\"\r\n\"E\""},
+                        {"larger than the read-ahead", large}};
+  const std::string added = "\"N0000004  1k  NEW\"\r\n\"D\"\r\n\"B\"\r\n\"N9999999\"\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder viaCommands, onePass;
+    for (TempFolder* f : {&viaCommands, &onePass}) {
+      if (c.catalogue) f->Write("GIF.CAT", *c.catalogue);
+      f->Write("TEMP.CAT", added);
+    }
+    dos::Dos a(viaCommands.Path());
+    a.RunCommand("SORT < TEMP.CAT >> GIF.CAT");
+    a.RunCommand("SORT < GIF.CAT > T.CAT");
+    dos::Dos b(onePass.Path());
+    b.MergeAndReplace("TEMP.CAT", "GIF.CAT", "T.CAT");
+    EXPECT_TRUE(onePass.Read("GIF.CAT") == viaCommands.Read("T.CAT"));
+    EXPECT_EQ(onePass.Names(), (std::vector<std::string>{"GIF.CAT", "TEMP.CAT"}));
+  }
+}
+
+}  // namespace
+}  // namespace dos_test

@@ -129,3 +129,72 @@ TEST(SortSpansTest, LongSortedSpansBetweenFewNewLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the commit's one pass ------------------------------------------------
+
+struct MergeCase {
+  const char* name;
+  std::string catalogue;  // as it stands
+  std::string added;      // the new lines, in any order
+  bool streams;           // a sorted catalogue of whole lines is merged as it streams
+};
+
+// `added` sorted as the commit has it, merged into `text` fed `piece` bytes
+// at a time; nullopt when the stream refused it.
+std::optional<std::string> Merged(const std::string& text, const std::string& added, size_t piece) {
+  size_t at = 0;
+  std::string out;
+  const bool ok = dos::MergeSortedStream(
+      [&](std::span<char> into) {
+        const size_t n = std::min({piece, into.size(), text.size() - at});
+        std::copy_n(text.data() + at, n, into.data());
+        at += n;
+        return n;
+      },
+      Sorted(added), [&](std::string_view bytes) { out += bytes; });
+  if (!ok) return std::nullopt;
+  return out;
+}
+
+class MergeStreamTest : public ::testing::TestWithParam<MergeCase> {};
+
+// Whatever the stream does, the end is what appending the sorted new lines
+// and sorting the whole gives: byte for byte, in pieces of any size.
+TEST_P(MergeStreamTest, GivesWhatAppendThenSortGives) {
+  const MergeCase& c = GetParam();
+  const std::string expected = Sorted(c.catalogue + Sorted(c.added));
+  for (size_t piece : {size_t{1}, size_t{3}, size_t{7}, size_t{64}, size_t{1} << 20}) {
+    SCOPED_TRACE("pieces of " + std::to_string(piece));
+    std::optional<std::string> merged = Merged(c.catalogue, c.added, piece);
+    EXPECT_EQ(merged.has_value(), c.streams);
+    if (merged) {
+      EXPECT_EQ(*merged, expected);
+    }
+  }
+}
+
+std::string Lines(std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* l : lines) text += std::string(l) + "\r\n";
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogues, MergeStreamTest,
+    ::testing::Values(
+        MergeCase{"NoCatalogueYet", "", Lines({"\"B\"", "\"A\""}), true},
+        MergeCase{"NewLinesBetween", Lines({"\"A\"", "\"C\"", "\"E\""}), Lines({"\"D\"", "\"B\""}), true},
+        MergeCase{"NewLinesBeforeAll", Lines({"\"M\"", "\"N\""}), Lines({"\"B\"", "\"A\""}), true},
+        MergeCase{"NewLinesAfterAll", Lines({"\"A\"", "\"B\""}), Lines({"\"Z\"", "\"Y\""}), true},
+        MergeCase{"EqualLinesBothSides", Lines({"\"A\"", "\"B\"", "\"B\""}), Lines({"\"B\"", "\"A\""}), true},
+        MergeCase{"AShorterLineFirst", Lines({"\"AB\"", "\"ABC\""}), Lines({"\"A\"", "\"ABCD\""}), true},
+        MergeCase{"EmptyLines", Lines({"", "\"A\""}), Lines({"", "\"0\""}), true},
+        MergeCase{"NothingNew", Lines({"\"A\"", "\"B\""}), "", true},
+        MergeCase{"OutOfOrder", Lines({"\"B\"", "\"A\""}), Lines({"\"C\""}), false},
+        MergeCase{"LineFeedsOnly", "\"A\"\n\"C\"\n", Lines({"\"B\""}), false},
+        MergeCase{"NoLineEndAtTheEnd", "\"A\"\r\n\"C\"", Lines({"\"B\""}), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
