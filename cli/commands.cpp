@@ -5,17 +5,21 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "catalogue/file_names.h"
 #include "catalogue/lines.h"
 #include "catalogue/reading_rule.h"
+#include "cli/facts.h"
 #include "cli/item_reader.h"
 #include "cli/line_scan.h"
 #include "cli/name_pattern.h"
 #include "cli/text_out.h"
+#include "cli/word_matcher.h"
 #include "dos/names.h"
 
 namespace cli {
@@ -90,33 +94,97 @@ std::string Trimmed(std::string_view text) { return catalogue::WithoutTrailingBl
 }  // namespace
 
 int Find(const Folder& folder, const std::vector<std::string>& patterns, Io io) {
-  std::vector<NamePattern> wanted;
+  return Find(folder, patterns, FactFilter{}, io);
+}
+
+int Find(const Folder& folder, const std::vector<std::string>& patterns, const FactFilter& filter, Io io) {
+  std::vector<NamePattern> wanted, wordPatterns, wildcardPatterns;
+  std::vector<std::string> words, wildcards;
+  auto cat = LocateCatalogue(folder, io);
+  if (!cat.usable) return kTrouble;
+  Facts facts(folder, io.err);
   for (const auto& text : patterns) {
     auto p = NamePattern::Parse(text);
     if (!p) {
+      // No 8.3 pattern ("beach at n*.gif"), but it may match a whole name.
+      bool printable = !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+      });
+      if (facts.Usable() && printable) {
+        (text.find_first_of("*?") == std::string::npos ? words : wildcards).push_back(text);
+        continue;
+      }
       io.err << "pictdex: not a name pattern: " << Printable(text) << "\n";
       return kTrouble;
     }
     wanted.push_back(*p);
+    bool word = text.find_first_of("*?.") == std::string::npos;
+    (word ? words : wildcards).push_back(text);
+    (word ? wordPatterns : wildcardPatterns).push_back(*p);
   }
-  auto cat = LocateCatalogue(folder, io);
-  if (!cat.usable) return kTrouble;
   if (!cat.path) return kNone;
   const std::string extension = PictureExtension(folder);
+
+  // The pictures whose whole name matches, from GIF.DB's name lists: a word
+  // anywhere in it, a wildcard pattern on all of it.
+  std::set<std::pair<std::string, std::string>> byLongName;  // volume, short name
+  if (facts.Usable() && !patterns.empty()) {
+    WordMatcher matcher(words);
+    try {
+      std::vector<std::pair<std::string, int64_t>> hits;
+      facts.Store()->ForEachNameList([&](std::string_view volume, std::string_view names) {
+        matcher.ForEachLineHolding(names, [&](int64_t n) { hits.emplace_back(volume, n); });
+        if (wildcards.empty()) return;
+        int64_t n = 0;
+        for (size_t at = 0; at < names.size(); ++n) {
+          size_t end = names.find('\n', at);
+          if (end == std::string_view::npos) end = names.size();
+          for (const auto& w : wildcards)
+            if (WildcardMatches(w, names.substr(at, end - at))) {
+              hits.emplace_back(volume, n);
+              break;
+            }
+          at = end + 1;
+        }
+      });
+      for (const auto& [volume, n] : hits)
+        if (auto row = facts.Store()->Row(volume, n)) byLongName.emplace(volume, row->shortName);
+    } catch (const catalogue::FactsError& e) {
+      facts.Complain(e.what());
+    }
+  }
+
+  // Many words are looked for in one pass rather than one pattern at a time.
+  const bool manyWords = wordPatterns.size() > 4;
+  WordMatcher shortWords(manyWords ? words : std::vector<std::string>{});
+  auto nameMatches = [&](std::string_view item) {
+    if (patterns.empty()) return true;
+    std::string_view base = Field(item, 0, 8);
+    auto matches = [&](const NamePattern& p) { return p.Matches(base, extension); };
+    if (manyWords ? shortWords.Holds(Trimmed(base))
+                  : std::any_of(wordPatterns.begin(), wordPatterns.end(), matches))
+      return true;
+    if (std::any_of(wildcardPatterns.begin(), wildcardPatterns.end(), matches)) return true;
+    if (byLongName.empty()) return false;
+    return byLongName.count({std::string(catalogue::CatalogueLineVolume(item)), Trimmed(base)}) > 0;
+  };
   int64_t found = 0;
   auto each = [&](const std::string& item) {
-    std::string_view base = Field(item, 0, 8);
-    for (const auto& p : wanted) {
-      if (p.Matches(base, extension)) {
-        io.out << Printable(Trimmed(item)) << '\n';
-        ++found;
-        break;
-      }
-    }
+    if (!nameMatches(item)) return;
+    std::string_view volume = catalogue::CatalogueLineVolume(item);
+    if (!filter.VolumePasses(volume)) return;
+    std::optional<catalogue::PictureFacts> known = facts.Of(item);
+    if (known ? !filter.Passes(*known) : !filter.PassesWithoutFacts(catalogue::KValue(item))) return;
+    if (known)
+      io.out << Printable(catalogue::FixedText(item, catalogue::kCatalogueLineWidth)) << "  "
+             << FactsText(*known) << '\n';
+    else
+      io.out << Printable(Trimmed(item)) << '\n';
+    ++found;
   };
   std::vector<std::string> literals;
   for (const auto& p : wanted) literals.push_back(p.Literal());
-  bool everyOneHasALiteral =
+  bool everyOneHasALiteral = !literals.empty() && literals.size() <= 4 && byLongName.empty() &&
       std::none_of(literals.begin(), literals.end(), [](const std::string& l) { return l.empty(); });
   if (everyOneHasALiteral) {
     // Only the lines holding a pattern's plain characters can match: the
@@ -149,22 +217,42 @@ int Dupes(const Folder& folder, Io io) {
   auto cat = LocateCatalogue(folder, io);
   if (!cat.usable) return kTrouble;
   if (!cat.path) return kNone;
+  Facts facts(folder, io.err);
   // The catalogue is sorted by name, then size: the copies of one picture
   // stand together, so one group at a time is all that is held.
   std::string key, previous;
-  std::vector<std::string> volumes;
+  struct Copy {
+    std::string volume;
+    std::optional<int64_t> size;  // exact, where GIF.DB knows it
+  };
+  std::vector<Copy> copies;
   bool sorted = true;
   int64_t groups = 0;
+  auto print = [&](const std::vector<std::string>& volumes) {
+    // The catalogue's own columns: name, size, then each volume 11 wide.
+    std::string line = catalogue::FixedText(Field(key, 0, 8), 8) + "  " +
+                       catalogue::FixedText(Field(key, 10, 3), 3) + "k";
+    for (const auto& v : volumes) line += "  " + catalogue::FixedText(v, 11);
+    io.out << Printable(Trimmed(line)) << '\n';
+    ++groups;
+  };
   auto flush = [&] {
-    if (volumes.size() > 1) {
-      // The catalogue's own columns: name, size, then each volume 11 wide.
-      std::string line = catalogue::FixedText(Field(key, 0, 8), 8) + "  " +
-                         catalogue::FixedText(Field(key, 10, 3), 3) + "k";
-      for (const auto& v : volumes) line += "  " + catalogue::FixedText(v, 11);
-      io.out << Printable(Trimmed(line)) << '\n';
-      ++groups;
+    // Copies whose exact sizes differ are different pictures; a copy of
+    // unknown exact size may be a copy of any of them.
+    std::set<int64_t> sizes;
+    for (const auto& c : copies)
+      if (c.size) sizes.insert(*c.size);
+    std::vector<std::optional<int64_t>> kinds(sizes.begin(), sizes.end());
+    if (kinds.empty()) kinds.push_back(std::nullopt);
+    for (const auto& kind : kinds) {
+      std::vector<std::string> volumes;
+      for (const auto& c : copies)
+        if ((!c.size || !kind || *c.size == *kind) &&
+            std::find(volumes.begin(), volumes.end(), c.volume) == volumes.end())
+          volumes.push_back(c.volume);
+      if (volumes.size() > 1) print(volumes);
     }
-    volumes.clear();
+    copies.clear();
   };
   bool ok = ForEachItem(*cat.path, catalogue::kCatalogueFile, io, [&](const std::string& item) {
     if (item < previous) sorted = false;
@@ -174,8 +262,9 @@ int Dupes(const Folder& folder, Io io) {
       flush();
       key = k;
     }
-    std::string volume(catalogue::CatalogueLineVolume(item));
-    if (std::find(volumes.begin(), volumes.end(), volume) == volumes.end()) volumes.push_back(volume);
+    Copy copy{std::string(catalogue::CatalogueLineVolume(item)), std::nullopt};
+    if (auto known = facts.Of(item)) copy.size = known->size;
+    copies.push_back(std::move(copy));
   });
   flush();
   if (!ok) return kTrouble;
@@ -188,24 +277,58 @@ int Dupes(const Folder& folder, Io io) {
 int Export(const Folder& folder, ExportFormat format, Io io) {
   auto cat = LocateCatalogue(folder, io);
   if (!cat.usable) return kTrouble;
+  Facts facts(folder, io.err);
+  // A catalogue with GIF.DB has the pictures' facts as further fields; one
+  // made before it is exported as it always was.
+  const bool withFacts = facts.Usable();
   bool json = format == ExportFormat::Json;
   if (json)
     io.out << "[";
   else
-    io.out << "name,size_k,volume\r\n";
+    io.out << (withFacts ? "name,size_k,volume,long_name,folder,size,modified,width,height\r\n"
+                         : "name,size_k,volume\r\n");
   bool first = true;
   auto each = [&](const std::string& item) {
     std::string_view name = Field(item, 0, 8);
     std::string volume(catalogue::CatalogueLineVolume(item));
     int64_t k = catalogue::KValue(item);
+    std::optional<catalogue::PictureFacts> known = facts.Of(item);
+    std::string modified;
+    if (known && known->modified) {
+      std::time_t t = static_cast<std::time_t>(*known->modified);
+      std::tm tm{};
+      char text[32];
+      if (localtime_r(&t, &tm) && std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &tm)) modified = text;
+    }
     if (json) {
       nlohmann::ordered_json line;
       line["name"] = JsonText(Trimmed(name));
       line["size_k"] = k;
       line["volume"] = JsonText(Trimmed(volume));
-      io.out << (first ? "\n  " : ",\n  ") << line.dump(-1, ' ', true);
+      // Every field typed; null where GIF.DB does not know it.
+      if (withFacts) {
+        line["long_name"] = known ? nlohmann::ordered_json(known->longName) : nullptr;
+        line["folder"] = known ? nlohmann::ordered_json(known->folder) : nullptr;
+        line["size"] = known ? nlohmann::ordered_json(known->size) : nullptr;
+        line["modified"] = modified.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(modified);
+        line["width"] = known && known->width ? nlohmann::ordered_json(*known->width) : nullptr;
+        line["height"] = known && known->height ? nlohmann::ordered_json(*known->height) : nullptr;
+      }
+      io.out << (first ? "\n  " : ",\n  ")
+             << line.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
     } else {
-      io.out << CsvField(Trimmed(name)) << ',' << k << ',' << CsvField(Trimmed(volume)) << "\r\n";
+      io.out << CsvField(Trimmed(name)) << ',' << k << ',' << CsvField(Trimmed(volume));
+      if (withFacts) io.out << ',';
+      if (known) {
+        io.out << CsvText(known->longName) << ',' << CsvText(known->folder) << ',' << known->size << ','
+               << modified << ',';
+        if (known->width) io.out << *known->width;
+        io.out << ',';
+        if (known->height) io.out << *known->height;
+      } else if (withFacts) {
+        io.out << ",,,,,";
+      }
+      io.out << "\r\n";
     }
     first = false;
   };

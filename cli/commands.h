@@ -21,12 +21,18 @@ struct Io {
 
 using Folder = std::filesystem::path;
 
+struct FactFilter;
 int Find(const Folder& folder, const std::vector<std::string>& patterns, Io io);
+// With GIF.DB: a pattern matches the whole name too, and the filters test
+// the pictures' exact facts.
+int Find(const Folder& folder, const std::vector<std::string>& patterns, const FactFilter& filter, Io io);
 int Volumes(const Folder& folder, Io io);
 int Dupes(const Folder& folder, Io io);
 enum class ExportFormat { Csv, Json };
 int Export(const Folder& folder, ExportFormat format, Io io);
 int Check(const Folder& folder, Io io);
+// As Check, and drops what GIF.DB holds of volumes that GIF.VOL does not.
+int Check(const Folder& folder, bool repair, Io io);
 // Writes the settings file; refuses when one exists. No drive: the folder's
 // disks/ when it has one, else A:.
 int Init(const Folder& folder, const std::optional<std::string>& drive, Io io);
