@@ -15,7 +15,7 @@ const char* const kMigrations[] = {
     // lower case, in row order: a word of a name is found by reading these
     // at memory speed instead of row by row.
     "CREATE TABLE picture ("
-    "  volume TEXT NOT NULL, ordinal INTEGER NOT NULL, short_name TEXT NOT NULL,"
+    "  volume TEXT NOT NULL, ordinal INTEGER NOT NULL, line TEXT NOT NULL, short_name TEXT NOT NULL,"
     "  long_name TEXT NOT NULL, folder TEXT NOT NULL, size INTEGER NOT NULL,"
     "  modified INTEGER, width INTEGER, height INTEGER,"
     "  PRIMARY KEY (volume, ordinal)) WITHOUT ROWID;"
@@ -68,22 +68,28 @@ class Statement {
     return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, i))) : std::string_view();
   }
   int64_t Int(int i) { return sqlite3_column_int64(stmt_, i); }
-  std::optional<int64_t> MaybeInt(int i) {
-    if (sqlite3_column_type(stmt_, i) == SQLITE_NULL) return std::nullopt;
-    return Int(i);
-  }
-  // The row's facts, when selected as kColumns.
-  PictureFacts Facts() {
+  // The row's facts, when selected as PICTURE_COLUMNS.
+  PictureFacts Facts() { return FactsOf(stmt_); }
+  static PictureFacts FactsOf(sqlite3_stmt* s) {
+    auto text = [&](int i) {
+      auto p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+      return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, i))) : std::string();
+    };
+    auto maybe = [&](int i) -> std::optional<int64_t> {
+      if (sqlite3_column_type(s, i) == SQLITE_NULL) return std::nullopt;
+      return sqlite3_column_int64(s, i);
+    };
     PictureFacts f;
-    f.volume = Text(0);
-    f.shortName = Text(1);
-    f.longName = Text(2);
-    f.folder = Text(3);
-    f.size = Int(4);
-    f.modified = MaybeInt(5);
-    if (auto w = MaybeInt(6)) f.width = static_cast<int>(*w);
-    if (auto h = MaybeInt(7)) f.height = static_cast<int>(*h);
-    f.ordinal = Int(8);
+    f.volume = text(0);
+    f.shortName = text(1);
+    f.longName = text(2);
+    f.folder = text(3);
+    f.size = sqlite3_column_int64(s, 4);
+    f.modified = maybe(5);
+    if (auto w = maybe(6)) f.width = static_cast<int>(*w);
+    if (auto h = maybe(7)) f.height = static_cast<int>(*h);
+    f.ordinal = sqlite3_column_int64(s, 8);
+    f.line = text(9);
     return f;
   }
 
@@ -93,7 +99,7 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-#define PICTURE_COLUMNS "volume, short_name, long_name, folder, size, modified, width, height, ordinal"
+#define PICTURE_COLUMNS "volume, short_name, long_name, folder, size, modified, width, height, ordinal, line"
 
 // The names as the blob holds them: ASCII lower case, a line each.
 std::string FoldedName(std::string_view name) {
@@ -137,7 +143,30 @@ std::unique_ptr<FactsStore> FactsStore::Open(const std::string& path, Access acc
   return store;
 }
 
-FactsStore::~FactsStore() { sqlite3_close_v2(db_); }
+FactsStore::~FactsStore() {
+  sqlite3_finalize(ofLine_);
+  sqlite3_close_v2(db_);
+}
+
+std::optional<PictureFacts> FactsStore::OfLine(std::string_view line, std::string_view shortName,
+                                               std::string_view volume) {
+  if (!ofLine_ && sqlite3_prepare_v2(db_,
+                                     "SELECT " PICTURE_COLUMNS
+                                     " FROM picture WHERE short_name = ?1 AND volume = ?2 AND line = ?3",
+                                     -1, &ofLine_, nullptr) != SQLITE_OK)
+    throw FactsError(sqlite3_errmsg(db_));
+  sqlite3_reset(ofLine_);
+  auto bind = [&](int i, std::string_view t) {
+    sqlite3_bind_text(ofLine_, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+  };
+  bind(1, shortName);
+  bind(2, volume);
+  bind(3, line);
+  int rc = sqlite3_step(ofLine_);
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) throw FactsError(sqlite3_errmsg(db_));
+  return Statement::FactsOf(ofLine_);
+}
 
 void FactsStore::Exec(const char* sql) {
   char* message = nullptr;
@@ -154,12 +183,12 @@ void FactsStore::PutVolume(std::string_view volume, const std::vector<PictureFac
   Exec("BEGIN IMMEDIATE");
   try {
     DropRows(volume);
-    Statement add(db_, "INSERT INTO picture (" PICTURE_COLUMNS ") VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9)");
+    Statement add(db_, "INSERT INTO picture (" PICTURE_COLUMNS ") VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)");
     std::string names;
     int64_t ordinal = 0;
     for (const auto& f : facts) {
       add.Bind(1, volume).Bind(2, f.shortName).Bind(3, f.longName).Bind(4, f.folder);
-      add.Bind(5, f.size).Bind(6, f.modified).Bind(7, f.width).Bind(8, f.height).Bind(9, ordinal++);
+      add.Bind(5, f.size).Bind(6, f.modified).Bind(7, f.width).Bind(8, f.height).Bind(9, ordinal++).Bind(10, f.line);
       add.Run();
       names += FoldedName(f.longName);
       names += '\n';

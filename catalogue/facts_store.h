@@ -17,6 +17,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace catalogue {
 
@@ -27,6 +28,7 @@ inline constexpr int kFactsSchemaVersion = 1;
 
 struct PictureFacts {
   std::string volume;     // the volume name, 11 characters as in GIF.CAT
+  std::string line;       // the catalogue line of the file, as GIF.CAT holds it
   std::string shortName;  // the catalogue line's base name, without blanks
   std::string longName;   // the file's whole name on the disk
   std::string folder;     // the folder inside the volume, "" for its root
@@ -68,6 +70,9 @@ class FactsStore {
   void ForEach(const std::function<void(const PictureFacts&)>& each);
   std::vector<PictureFacts> Find(std::string_view shortName, std::string_view volume);
   std::optional<PictureFacts> Row(std::string_view volume, int64_t ordinal);
+  // The row of one catalogue line (of that short name and volume), asked
+  // again and again: the statement is prepared once.
+  std::optional<PictureFacts> OfLine(std::string_view line, std::string_view shortName, std::string_view volume);
   // Each volume with its long names, one a line in ASCII lower case, the
   // n-th line that of the row of ordinal n. The text lives until the next call.
   void ForEachNameList(const std::function<void(std::string_view volume, std::string_view names)>& each);
@@ -77,6 +82,7 @@ class FactsStore {
   void Exec(const char* sql);
   void DropRows(std::string_view volume);
   sqlite3* db_;
+  struct sqlite3_stmt* ofLine_ = nullptr;
 };
 
 // The width and height of a GIF's logical screen from its first 10 bytes;

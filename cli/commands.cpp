@@ -84,6 +84,20 @@ std::string PictureExtension(const Folder& folder) {
   return FixedExtension(item);
 }
 
+// The volume names GIF.VOL holds (none when it cannot be read).
+std::set<std::string> CataloguedVolumes(const Folder& folder) {
+  std::set<std::string> names;
+  auto path = FileIn(folder, catalogue::kVolumeFile);
+  if (!path) return names;
+  ItemReader reader(*path);
+  std::string item;
+  while (!reader.Error() && !reader.AtEnd()) {
+    reader.Next(item);
+    names.emplace(catalogue::VolumeLineName(item));
+  }
+  return names;
+}
+
 std::string_view Field(std::string_view text, size_t from, size_t count) {
   if (from >= text.size()) return {};
   return text.substr(from, count);
@@ -98,106 +112,128 @@ int Find(const Folder& folder, const std::vector<std::string>& patterns, Io io) 
 }
 
 int Find(const Folder& folder, const std::vector<std::string>& patterns, const FactFilter& filter, Io io) {
-  std::vector<NamePattern> wanted, wordPatterns, wildcardPatterns;
-  std::vector<std::string> words, wildcards;
   auto cat = LocateCatalogue(folder, io);
   if (!cat.usable) return kTrouble;
   Facts facts(folder, io.err);
+  // Patterns on the 8.3 name, and the same (with those no 8.3 pattern can
+  // be, such as "beach at n*.gif") on the whole name where GIF.DB keeps it.
+  std::vector<NamePattern> wordPatterns, wildcardPatterns;
+  std::vector<std::string> longWords, longWildcards;
   for (const auto& text : patterns) {
-    auto p = NamePattern::Parse(text);
-    if (!p) {
-      // No 8.3 pattern ("beach at n*.gif"), but it may match a whole name.
-      bool printable = !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-      });
-      if (facts.Usable() && printable) {
-        (text.find_first_of("*?") == std::string::npos ? words : wildcards).push_back(text);
-        continue;
-      }
+    const bool wildcard = text.find_first_of("*?.") != std::string::npos;
+    (wildcard ? longWildcards : longWords).push_back(text);
+    if (auto p = NamePattern::Parse(text)) {
+      (wildcard ? wildcardPatterns : wordPatterns).push_back(*p);
+      continue;
+    }
+    bool printable = !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
+    if (!facts.Usable() || !printable) {
       io.err << "pictdex: not a name pattern: " << Printable(text) << "\n";
       return kTrouble;
     }
-    wanted.push_back(*p);
-    bool word = text.find_first_of("*?.") == std::string::npos;
-    (word ? words : wildcards).push_back(text);
-    (word ? wordPatterns : wildcardPatterns).push_back(*p);
   }
   if (!cat.path) return kNone;
   const std::string extension = PictureExtension(folder);
+  if (facts.Usable()) facts.KeepVolumes(CataloguedVolumes(folder));
 
-  // The pictures whose whole name matches, from GIF.DB's name lists: a word
-  // anywhere in it, a wildcard pattern on all of it.
-  std::set<std::pair<std::string, std::string>> byLongName;  // volume, short name
+  // The lines found, in catalogue order, each with its facts where known
+  // and how often GIF.CAT holds it.
+  struct Found {
+    std::optional<catalogue::PictureFacts> facts;
+    int64_t times = 0;
+  };
+  std::map<std::string, Found> found;
+  auto consider = [&](std::string_view item, std::optional<catalogue::PictureFacts> known, bool inCatalogue) {
+    auto at = found.find(std::string(item));
+    if (at != found.end()) {
+      at->second.times += inCatalogue;
+      return;
+    }
+    if (!filter.VolumePasses(catalogue::CatalogueLineVolume(item))) return;
+    if (!known) known = facts.Of(item);
+    if (known ? !filter.Passes(*known) : !filter.PassesWithoutFacts(catalogue::KValue(item))) return;
+    found.emplace(std::string(item), Found{std::move(known), inCatalogue ? 1 : 0});
+  };
+
+  // Whole names: each volume's list of them read at memory speed.
   if (facts.Usable() && !patterns.empty()) {
-    WordMatcher matcher(words);
+    WordMatcher matcher(longWords);
     try {
       std::vector<std::pair<std::string, int64_t>> hits;
       facts.Store()->ForEachNameList([&](std::string_view volume, std::string_view names) {
+        if (!facts.HasRows(volume)) return;
         matcher.ForEachLineHolding(names, [&](int64_t n) { hits.emplace_back(volume, n); });
-        if (wildcards.empty()) return;
+        if (longWildcards.empty()) return;
         int64_t n = 0;
         for (size_t at = 0; at < names.size(); ++n) {
-          size_t end = names.find('\n', at);
-          if (end == std::string_view::npos) end = names.size();
-          for (const auto& w : wildcards)
-            if (WildcardMatches(w, names.substr(at, end - at))) {
-              hits.emplace_back(volume, n);
-              break;
-            }
+          size_t end = std::min(names.find('\n', at), names.size());
+          std::string_view name = names.substr(at, end - at);
+          if (std::any_of(longWildcards.begin(), longWildcards.end(),
+                          [&](const std::string& w) { return WildcardMatches(w, name); }))
+            hits.emplace_back(volume, n);
           at = end + 1;
         }
       });
       for (const auto& [volume, n] : hits)
-        if (auto row = facts.Store()->Row(volume, n)) byLongName.emplace(volume, row->shortName);
+        if (auto row = facts.Store()->Row(volume, n)) {
+          const std::string line = row->line;
+          consider(line, std::move(row), false);
+        }
     } catch (const catalogue::FactsError& e) {
       facts.Complain(e.what());
     }
   }
 
-  // Many words are looked for in one pass rather than one pattern at a time.
-  const bool manyWords = wordPatterns.size() > 4;
-  WordMatcher shortWords(manyWords ? words : std::vector<std::string>{});
-  auto nameMatches = [&](std::string_view item) {
+  // Short names: the catalogue file itself.
+  const bool manyWords = wordPatterns.size() > 4;  // then one pass for all of them
+  std::vector<std::string> shortWords;
+  for (const auto& w : longWords) shortWords.push_back(w);
+  WordMatcher shortMatcher(manyWords ? shortWords : std::vector<std::string>{});
+  auto shortNameMatches = [&](std::string_view item) {
     if (patterns.empty()) return true;
     std::string_view base = Field(item, 0, 8);
     auto matches = [&](const NamePattern& p) { return p.Matches(base, extension); };
-    if (manyWords ? shortWords.Holds(Trimmed(base))
-                  : std::any_of(wordPatterns.begin(), wordPatterns.end(), matches))
-      return true;
-    if (std::any_of(wildcardPatterns.begin(), wildcardPatterns.end(), matches)) return true;
-    if (byLongName.empty()) return false;
-    return byLongName.count({std::string(catalogue::CatalogueLineVolume(item)), Trimmed(base)}) > 0;
+    return (manyWords ? shortMatcher.Holds(Trimmed(base))
+                      : std::any_of(wordPatterns.begin(), wordPatterns.end(), matches)) ||
+           std::any_of(wildcardPatterns.begin(), wildcardPatterns.end(), matches);
   };
-  int64_t found = 0;
   auto each = [&](const std::string& item) {
-    if (!nameMatches(item)) return;
-    std::string_view volume = catalogue::CatalogueLineVolume(item);
-    if (!filter.VolumePasses(volume)) return;
-    std::optional<catalogue::PictureFacts> known = facts.Of(item);
-    if (known ? !filter.Passes(*known) : !filter.PassesWithoutFacts(catalogue::KValue(item))) return;
-    if (known)
-      io.out << Printable(catalogue::FixedText(item, catalogue::kCatalogueLineWidth)) << "  "
-             << FactsText(*known) << '\n';
-    else
-      io.out << Printable(Trimmed(item)) << '\n';
-    ++found;
+    if (shortNameMatches(item)) consider(item, std::nullopt, true);
   };
   std::vector<std::string> literals;
-  for (const auto& p : wanted) literals.push_back(p.Literal());
-  bool everyOneHasALiteral = !literals.empty() && literals.size() <= 4 && byLongName.empty() &&
+  for (const auto& p : wordPatterns) literals.push_back(p.Literal());
+  for (const auto& p : wildcardPatterns) literals.push_back(p.Literal());
+  const bool everyOneHasALiteral =
+      !patterns.empty() && !manyWords &&
       std::none_of(literals.begin(), literals.end(), [](const std::string& l) { return l.empty(); });
   if (everyOneHasALiteral) {
     // Only the lines holding a pattern's plain characters can match: the
-    // rest of the file is passed over at the speed of memchr.
-    int error = ScanLinesHolding(*cat.path, literals, [&](std::string_view line) {
-      catalogue::TextSource source(line);
-      while (!source.AtEnd()) each(catalogue::ReadItemFrom(source));
-    });
-    if (error) return FileError(io, catalogue::kCatalogueFile, error);
+    // rest of the file is passed over at the speed of memchr. A word longer
+    // than a base name matches none.
+    std::erase_if(literals, [](const std::string& l) { return l.size() > 8; });
+    if (!literals.empty()) {
+      int error = ScanLinesHolding(*cat.path, literals, [&](std::string_view line) {
+        catalogue::TextSource source(line);
+        while (!source.AtEnd()) each(catalogue::ReadItemFrom(source));
+      });
+      if (error) return FileError(io, catalogue::kCatalogueFile, error);
+    }
   } else if (!ForEachItem(*cat.path, catalogue::kCatalogueFile, io, each)) {
     return kTrouble;
   }
-  return found ? kOk : kNone;
+
+  for (const auto& [item, f] : found) {
+    for (int64_t i = 0; i < std::max<int64_t>(1, f.times); ++i) {
+      if (f.facts)
+        io.out << Printable(catalogue::FixedText(item, catalogue::kCatalogueLineWidth)) << "  "
+               << FactsText(*f.facts) << '\n';
+      else
+        io.out << Printable(Trimmed(item)) << '\n';
+    }
+  }
+  return found.empty() ? kNone : kOk;
 }
 
 int Volumes(const Folder& folder, Io io) {

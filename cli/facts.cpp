@@ -100,7 +100,7 @@ bool FactFilter::PassesWithoutFacts(int64_t kValue) const {
 
 Facts::Facts(const Folder& folder, std::ostream& err) : err_(err) {
   auto name = dos::FindNoCase(folder, catalogue::kFactsFile);
-  if (!name) return;  // a catalogue made before GIF.DB, or by another copy of the program
+  if (!name) return;  // a catalogue made before GIF.DB, or by an older copy of the program
   try {
     store_ = catalogue::FactsStore::Open((folder / *name).string(), catalogue::FactsStore::Access::Read);
     volumes_ = store_->Volumes();
@@ -118,19 +118,20 @@ void Facts::Complain(const std::string& what) {
 
 std::optional<catalogue::PictureFacts> Facts::Of(std::string_view line) {
   if (!store_) return std::nullopt;
-  std::string volume(catalogue::CatalogueLineVolume(line));
+  std::string_view volume = catalogue::CatalogueLineVolume(line);
   if (!HasRows(volume)) return std::nullopt;
   try {
-    auto rows = store_->Find(Trimmed(line.substr(0, std::min<size_t>(8, line.size()))), volume);
-    std::string_view field = line.size() >= 14 ? line.substr(10, 4) : std::string_view();
-    for (auto& r : rows)
-      if (catalogue::KValueField(r.size) + "k" == field) return std::move(r);
-    if (!rows.empty()) return std::move(rows.front());
+    return store_->OfLine(line, Trimmed(line.substr(0, std::min<size_t>(8, line.size()))), volume);
   } catch (const catalogue::FactsError& e) {
     store_.reset();
+    volumes_.clear();
     Complain(e.what());
   }
   return std::nullopt;
+}
+
+void Facts::KeepVolumes(const std::set<std::string>& catalogued) {
+  std::erase_if(volumes_, [&](const std::string& v) { return !catalogued.count(v); });
 }
 
 std::string PicturePath(const catalogue::PictureFacts& f) {

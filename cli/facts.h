@@ -49,9 +49,11 @@ class Facts {
   // Volumes with rows: their lines are looked up; others have no facts.
   bool HasRows(std::string_view volumeName) const { return volumes_.count(std::string(volumeName)) > 0; }
   catalogue::FactsStore* Store() { return store_.get(); }
-  // The facts of a catalogue line: the rows of its short name and volume
-  // whose size gives its k value field.
+  // The facts of a catalogue line, when GIF.DB has its row.
   std::optional<catalogue::PictureFacts> Of(std::string_view catalogueLine);
+  // Only these volumes' rows count: a copy of the program that knows
+  // nothing of GIF.DB may have deleted the others from the catalogue.
+  void KeepVolumes(const std::set<std::string>& catalogued);
   // A failure met after opening, said once.
   void Complain(const std::string& what);
 

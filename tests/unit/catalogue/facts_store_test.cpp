@@ -15,6 +15,7 @@ using catalogue::PictureFacts;
 
 PictureFacts Picture(std::string volume, std::string shortName, std::string longName, int64_t size) {
   PictureFacts f;
+  f.line = shortName + "@" + volume;
   f.volume = std::move(volume);
   f.shortName = std::move(shortName);
   f.longName = std::move(longName);

@@ -29,6 +29,7 @@ PictureFacts Picture(std::string_view volume, std::string shortName, std::string
                      std::optional<int> h = std::nullopt) {
   PictureFacts f;
   f.volume = VolumeName(volume);
+  f.line = CatalogueLine(shortName, size, volume);
   f.shortName = std::move(shortName);
   f.longName = std::move(longName);
   f.size = size;
