@@ -20,7 +20,7 @@ const char* const kMigrations[] = {
     "  modified INTEGER, width INTEGER, height INTEGER,"
     "  PRIMARY KEY (volume, ordinal)) WITHOUT ROWID;"
     "CREATE INDEX picture_key ON picture(short_name, volume);"
-    "CREATE TABLE volume_names (volume TEXT PRIMARY KEY, names BLOB NOT NULL) WITHOUT ROWID;",
+    "CREATE TABLE volume_names (volume TEXT PRIMARY KEY, names BLOB NOT NULL);",
 };
 static_assert(std::size(kMigrations) == kFactsSchemaVersion);
 
@@ -131,6 +131,9 @@ std::unique_ptr<FactsStore> FactsStore::Open(const std::string& path, Access acc
     if (found < kFactsSchemaVersion) {
       if (access == Access::Read)
         throw FactsError(found == 0 ? "holds no picture table" : "has an older schema; a change of the catalogue updates it");
+      // Large pages keep each volume's name list in few of them, so the
+      // lists are read nearly as a file is; set before the first table.
+      if (found == 0) store->Exec("PRAGMA page_size = 65536");
       store->Exec("BEGIN IMMEDIATE");
       for (int64_t v = found; v < kFactsSchemaVersion; ++v) store->Exec(kMigrations[v]);
       store->Exec(("PRAGMA user_version = " + std::to_string(kFactsSchemaVersion)).c_str());
@@ -222,7 +225,8 @@ void FactsStore::DropVolume(std::string_view volume) {
 
 std::set<std::string> FactsStore::Volumes() {
   std::set<std::string> out;
-  Statement all(db_, "SELECT volume FROM volume_names UNION SELECT DISTINCT volume FROM picture");
+  // Every volume put has its name list, of no name when it has no file.
+  Statement all(db_, "SELECT volume FROM volume_names");
   while (all.Step()) out.insert(all.Text(0));
   return out;
 }

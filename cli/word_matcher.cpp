@@ -58,6 +58,13 @@ WordMatcher::WordMatcher(const std::vector<std::string>& words) {
       }
     }
   }
+  std::vector<std::string> nonEmpty;
+  for (const auto& w : words)
+    if (!w.empty()) nonEmpty.push_back(w);
+  if (nonEmpty.size() == 1) {
+    single_ = nonEmpty.front();
+    for (char& c : *single_) c = static_cast<char>(Folded(static_cast<unsigned char>(c)));
+  }
   // Upper-case bytes move as their lower-case ones do.
   next_.resize(go.size() * 256);
   for (size_t s = 0; s < go.size(); ++s)

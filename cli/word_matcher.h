@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace cli {
@@ -16,9 +18,24 @@ class WordMatcher {
   // True when `text` holds one of the words.
   bool Holds(std::string_view text) const;
   // Calls `hit` with the number (from 0) of each '\n'-ended line of `lines`
-  // that holds one of the words.
+  // that holds one of the words; the lines are in ASCII lower case already.
   template <class Hit>
   void ForEachLineHolding(std::string_view lines, Hit&& hit) const {
+    if (single_) {
+      // One word in text already folded: memmem outruns any automaton.
+      int64_t line = 0;
+      size_t counted = 0;  // lines before this offset are counted
+      for (size_t at = lines.find(*single_); at != std::string_view::npos;) {
+        line += std::count(lines.begin() + static_cast<ptrdiff_t>(counted), lines.begin() + static_cast<ptrdiff_t>(at), '\n');
+        hit(line);
+        size_t end = lines.find('\n', at);
+        if (end == std::string_view::npos) return;
+        counted = end + 1;
+        ++line;
+        at = lines.find(*single_, counted);
+      }
+      return;
+    }
     int64_t line = 0;
     int32_t state = 0;
     bool found = false;
@@ -40,6 +57,7 @@ class WordMatcher {
   std::vector<int32_t> next_;  // state * 256 + byte -> state
   std::vector<bool> accepts_;
   bool empty_ = true;
+  std::optional<std::string> single_;  // the one word, folded, when there is one
 };
 
 // A DOS wildcard pattern (`*` any run, `?` one character) against a whole

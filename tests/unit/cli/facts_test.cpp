@@ -230,6 +230,12 @@ TEST(WordMatcher, FindsAnyOfManyWordsInOnePass) {
   m.ForEachLineHolding("none\nher she\nw5x\nhe\n", [&](int64_t n) { lines.push_back(n); });
   EXPECT_EQ(lines, (std::vector<int64_t>{1, 2}));
   EXPECT_TRUE(cli::WordMatcher({}).Empty());
+  // One word takes another road through the lines: the same answer.
+  lines.clear();
+  cli::WordMatcher({"Light"}).ForEachLineHolding("a\nxlightx\nb\nlight light\n\nlight", [&](int64_t n) {
+    lines.push_back(n);
+  });
+  EXPECT_EQ(lines, (std::vector<int64_t>{1, 3, 5}));
 }
 
 TEST(WildcardMatches, DosWildcardsOnAWholeName) {
