@@ -1,12 +1,10 @@
 #include "dos/dir.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-
 #include <algorithm>
 #include <cstdio>
 
+#include "dos/disk_image.h"
+#include "dos/folder_files.h"
 #include "dos/names.h"
 
 namespace dos {
@@ -73,35 +71,23 @@ std::string FormatListing(const Listing& l) {
 }
 
 std::optional<Listing> ReadListing(const Place& place) {
-  DIR* dir = ::opendir(place.folder.c_str());
-  if (!dir) return std::nullopt;
-  std::vector<std::string> names;
-  while (dirent* e = ::readdir(dir)) {
-    std::string_view n(e->d_name);
-    // Dot files are Linux's hidden files; DIR leaves hidden files out.
-    if (!n.starts_with('.')) names.emplace_back(n);
+  std::optional<Listing> l;
+  if (place.image.empty()) {
+    l = ReadFolderFiles(place.folder, place.pattern, place.volumeFolder);
+    if (!l) return std::nullopt;
+    FolderVolume volume = FolderVolumeId(place.labelFolder.empty() ? place.folder : place.labelFolder);
+    l->label = volume.label;
+    if (volume.serial) l->serial = *volume.serial;
+  } else {
+    l = ReadImageFiles(place.image, place.imageFolder);
+    if (!l) return std::nullopt;
+    std::erase_if(l->entries, [&](const Listing::Entry& e) {
+      return !MatchesPattern(place.pattern, e.shortName);
+    });
   }
-  ::closedir(dir);
-  // Short names are made over the whole folder so a file's name does not
-  // depend on the pattern asked for.
-  std::vector<std::string> shorts = ShortNames(names);
-
-  Listing l;
-  l.letter = place.letter;
-  l.label = VolumeLabel(place.labelFolder.empty() ? place.folder : place.labelFolder);
-  l.directory = place.directoryText;
-  struct statvfs vfs;
-  if (::statvfs(place.folder.c_str(), &vfs) == 0) {
-    l.bytesFree = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
-    l.serial = static_cast<uint32_t>(vfs.f_fsid);
-  }
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (!MatchesPattern(place.pattern, shorts[i])) continue;
-    struct stat st;
-    if (::stat((place.folder / names[i]).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    l.entries.push_back({shorts[i], static_cast<uint64_t>(st.st_size), st.st_mtime});
-  }
-  std::sort(l.entries.begin(), l.entries.end(), [](const auto& a, const auto& b) {
+  l->letter = place.letter;
+  l->directory = place.directoryText;
+  std::sort(l->entries.begin(), l->entries.end(), [](const auto& a, const auto& b) {
     return PaddedParts(a.shortName) < PaddedParts(b.shortName);
   });
   return l;

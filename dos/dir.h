@@ -20,6 +20,11 @@ struct Listing {
     std::string shortName;  // "BASE.EXT"
     uint64_t size = 0;
     std::time_t modified = 0;
+    // Facts the listing's text does not show: the name as the file system
+    // spells it in full, and the folder inside the volume as a DOS path from
+    // its root ("\\" or "\\PHOTOS\\2024"), in those full names.
+    std::string longName;
+    std::string folder = "\\";
   };
   std::vector<Entry> entries;  // in the order listed
   uint64_t bytesFree = 0;

@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "dos/fat.h"
 #include "dos/names.h"
+#include "dos/vfat.h"
+#include "dos/volume_id.h"
 
 namespace dos {
 namespace fs = std::filesystem;
@@ -78,6 +82,8 @@ std::optional<Place> FloppyPlace(char letter, std::string_view rest, const Media
     folder = *sub;
     if (shown.back() != '\\') shown += '\\';
     shown += UpperAscii(component);
+    if (place.volumeFolder.back() != '\\') place.volumeFolder += '\\';
+    place.volumeFolder += folder.filename().string();
     component.clear();
     return true;
   };
@@ -93,6 +99,27 @@ std::optional<Place> FloppyPlace(char letter, std::string_view rest, const Media
   place.labelFolder = mounted.front();
   place.directoryText = shown;
   return place;
+}
+
+// A folder path that runs through a regular file or a block device names a
+// folder inside the disk that file or device holds: `image`, and the steps
+// inside it. False when the path names no such place.
+bool SplitAtImage(const fs::path& folder, fs::path& image, std::vector<std::string>& steps) {
+  fs::path p = folder.lexically_normal();
+  if (p.filename().empty()) p = p.parent_path();
+  std::vector<std::string> inside;
+  for (; !p.empty() && p != p.root_path(); p = p.parent_path()) {
+    struct stat st;
+    if (::stat(p.c_str(), &st) == 0) {
+      if (!S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode)) return false;
+      image = p;
+      steps.assign(inside.rbegin(), inside.rend());
+      return true;
+    }
+    if (errno != ENOENT && errno != ENOTDIR) return false;
+    inside.push_back(p.filename().string());
+  }
+  return false;
 }
 
 }  // namespace
@@ -125,6 +152,7 @@ std::optional<Place> FindPlace(std::string_view text, const fs::path& catalogueF
     place->folder = folder;
     place->labelFolder = folder;
     place->directoryText = folder.lexically_normal().string();
+    if (!IsDirectory(folder)) SplitAtImage(folder, place->image, place->imageFolder);
   }
   if (!place) return std::nullopt;
   if (place->pattern.empty()) place->pattern = "*.*";
@@ -132,27 +160,49 @@ std::optional<Place> FindPlace(std::string_view text, const fs::path& catalogueF
   return place;
 }
 
-std::vector<fs::path> MountPoints(std::string_view mountinfo) {
-  std::vector<fs::path> points;
+namespace {
+std::string UnescapeOctal(std::string_view field) {
+  std::string decoded;
+  for (size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size() &&
+        std::all_of(field.begin() + i + 1, field.begin() + i + 4,
+                    [](char c) { return c >= '0' && c <= '7'; })) {
+      decoded += static_cast<char>(std::stoi(std::string(field.substr(i + 1, 3)), nullptr, 8));
+      i += 3;
+    } else {
+      decoded += field[i];
+    }
+  }
+  return decoded;
+}
+}  // namespace
+
+std::vector<Mount> Mounts(std::string_view mountinfo) {
+  std::vector<Mount> mounts;
   std::istringstream in{std::string(mountinfo)};
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
-    std::string id, parent, devno, root, point;
+    std::string id, parent, devno, root, point, word;
     if (!(fields >> id >> parent >> devno >> root >> point)) continue;
-    std::string decoded;
-    for (size_t i = 0; i < point.size(); ++i) {
-      if (point[i] == '\\' && i + 3 < point.size() &&
-          std::all_of(point.begin() + i + 1, point.begin() + i + 4,
-                      [](char c) { return c >= '0' && c <= '7'; })) {
-        decoded += static_cast<char>(std::stoi(point.substr(i + 1, 3), nullptr, 8));
-        i += 3;
-      } else {
-        decoded += point[i];
-      }
+    Mount m;
+    m.point = UnescapeOctal(point);
+    // Optional fields run up to a lone "-"; the type and source follow it.
+    while (fields >> word && word != "-") {
     }
-    points.emplace_back(decoded);
+    std::string type, source;
+    if (word == "-" && fields >> type >> source) {
+      m.type = type;
+      m.source = UnescapeOctal(source);
+    }
+    mounts.push_back(std::move(m));
   }
+  return mounts;
+}
+
+std::vector<fs::path> MountPoints(std::string_view mountinfo) {
+  std::vector<fs::path> points;
+  for (const Mount& m : Mounts(mountinfo)) points.push_back(m.point);
   return points;
 }
 
@@ -219,23 +269,48 @@ std::string UnescapeUdev(std::string_view name) {
   return out;
 }
 
-std::string VolumeLabel(const fs::path& folder) {
+namespace {
+// The name of udev's link in `links` to the block device `device`.
+std::optional<std::string> UdevLinkTo(const char* links, dev_t device) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(links, ec)) {
+    struct stat dev;
+    if (::stat(e.path().c_str(), &dev) == 0 && S_ISBLK(dev.st_mode) && dev.st_rdev == device)
+      return UnescapeUdev(e.path().filename().string());
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+FolderVolume FolderVolumeId(const fs::path& folder) {
   std::error_code ec;
   fs::path canonical = fs::canonical(folder, ec);
   if (ec) canonical = folder.lexically_normal();
-  auto mounts = MountPoints(ReadText("/proc/self/mountinfo"));
+  FolderVolume v;
+  auto mounts = Mounts(ReadText("/proc/self/mountinfo"));
+  // The last mount on a point is the one seen there.
+  auto mount = std::find_if(mounts.rbegin(), mounts.rend(),
+                            [&](const Mount& m) { return m.point == canonical; });
   struct stat st;
-  if (std::find(mounts.begin(), mounts.end(), canonical) != mounts.end() &&
-      ::stat(canonical.c_str(), &st) == 0) {
-    for (const auto& e : fs::directory_iterator("/dev/disk/by-label", ec)) {
-      struct stat dev;
-      if (::stat(e.path().c_str(), &dev) == 0 && S_ISBLK(dev.st_mode) && dev.st_rdev == st.st_dev)
-        return LabelText(UnescapeUdev(e.path().filename().string()));
+  if (mount != mounts.rend() && ::stat(canonical.c_str(), &st) == 0) {
+    if ((mount->type == "vfat" || mount->type == "msdos") && mount->source.starts_with('/')) {
+      if (std::optional<VolumeId> id = ProbeVolumeId(mount->source)) {
+        v.label = id->label;
+        v.serial = id->serial;
+      }
     }
+    if (!v.serial && (mount->type == "vfat" || mount->type == "msdos"))
+      v.serial = ReadVfatSerial(canonical);
+    if (v.label.empty()) v.label = UdevLinkTo("/dev/disk/by-label", st.st_dev).value_or("");
+    if (!v.serial)
+      if (auto uuid = UdevLinkTo("/dev/disk/by-uuid", st.st_dev)) v.serial = SerialFromText(*uuid);
   }
-  std::string name = canonical.filename().string();
-  if (name.empty()) name = canonical.parent_path().filename().string();
-  return LabelText(name);
+  if (v.label.empty()) {
+    v.label = canonical.filename().string();
+    if (v.label.empty()) v.label = canonical.parent_path().filename().string();
+  }
+  v.label = LabelText(v.label);
+  return v;
 }
 
 }  // namespace dos

@@ -2,6 +2,7 @@
 // Drives as the program names them: a Linux folder path ending in '/', or
 // the floppy letters A: and B: (with an optional DOS path) standing for the
 // removable medium mounted now. Volume labels as DOS shows them.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -20,6 +21,12 @@ struct Place {
   char letter = 'C';
   std::string directoryText;  // for the listing's "Directory of" line
   std::string pattern;        // DOS wildcard pattern, "*.*" when none given
+  // The folder inside the volume as a DOS path from its root, "\\PICS".
+  std::string volumeFolder = "\\";
+  // A disk image or block device that the folder path runs through, and the
+  // steps inside it from its root; empty for a folder of a mounted disk.
+  std::filesystem::path image;
+  std::vector<std::string> imageFolder;
 };
 
 using MediaList = std::function<std::vector<std::filesystem::path>()>;
@@ -30,7 +37,14 @@ using MediaList = std::function<std::vector<std::filesystem::path>()>;
 std::optional<Place> FindPlace(std::string_view text, const std::filesystem::path& catalogueFolder,
                                const MediaList& media);
 
-// Mount points in mount order, from a mountinfo text (octal escapes undone).
+struct Mount {
+  std::filesystem::path point;
+  std::string type;    // "vfat", "ext4", ...
+  std::string source;  // "/dev/sdb1", or what the file system names its source
+};
+
+// Mounts in mount order, from a mountinfo text (octal escapes undone).
+std::vector<Mount> Mounts(std::string_view mountinfo);
 std::vector<std::filesystem::path> MountPoints(std::string_view mountinfo);
 
 // Removable media mounted under the automount folders of `user`, the most
@@ -48,8 +62,15 @@ std::string LabelText(std::string_view raw);
 // udev's by-label link names escape blanks and such as \x20.
 std::string UnescapeUdev(std::string_view name);
 
-// The volume label of the place: the file system's label where `folder` is
-// the root of a mounted file system that has one, else the folder's name.
-std::string VolumeLabel(const std::filesystem::path& folder);
+struct FolderVolume {
+  std::string label;  // as DOS shows it
+  std::optional<uint32_t> serial;
+};
+
+// The label and serial number of the place. Where `folder` is the root of a
+// mounted FAT disk they are the disk's own: read from its device where the
+// user may read it, else the serial from the kernel and both from udev's
+// by-label and by-uuid links. A label found nowhere is the folder's name.
+FolderVolume FolderVolumeId(const std::filesystem::path& folder);
 
 }  // namespace dos

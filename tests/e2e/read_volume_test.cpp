@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "e2e/tmux.h"
+#include "support/fat_image.h"
 #include "support/fixture.h"
 
 namespace {
@@ -82,6 +83,43 @@ TEST(E2E, ReadADemoDiskSeeItsFilesAndSeeItRefusedTheSecondTime) {
   for (const auto& name : std::vector<std::string>{"TEMPDIR", "TEMPFILE", "TEMPDATA", "TEMP.CAT", "GIF.JNL"})
     EXPECT_FALSE(folder.Has("demo/" + name)) << name;
 
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("Do You Really Want To Quit"));
+  tmux.SendKeys({"Y"});
+}
+
+}  // namespace
+
+namespace {
+
+// A floppy kept as an image file, named as the default drive: the real
+// program reads it with the disk's own label and short names.
+TEST(E2E, ReadAFloppyImageAsADisk) {
+  testsupport::TempFolder folder;
+  testsupport::FatImage image(folder.Path() / "floppies/DISK07.IMG", 12, "SUMMER", "1A2B3C4D");
+  image.Copy("Beach at noon.GIF", 2500).Copy("Beach at night.GIF", 3500).Copy("MOON.GIF", 12000);
+  ASSERT_TRUE(image.Ok());
+  folder.WriteQuoted("GIF.CFG", {"floppies/DISK07.IMG/", "", "", "", "*.GIF"});
+  folder.WriteQuoted("GIF.VOL", {std::string(26, ' ')});
+
+  e2e::Tmux tmux("image", folder.Path().string(), {"env", "TERM=xterm-256color", "LC_ALL=C.UTF-8", PICTDEX_BIN});
+  ASSERT_TRUE(tmux.WaitForText("Catalog Program"));
+  tmux.SendKeys({"R"});
+  ASSERT_TRUE(tmux.WaitForText("Enter Selection"));
+  tmux.SendKeys({"R"});
+  ASSERT_TRUE(tmux.WaitForText("For Selection Menu"));
+  const auto listed = tmux.Capture();
+  EXPECT_TRUE(Has(listed, "* SUMMER      *"));
+  EXPECT_TRUE(Has(listed, "BEACHA~1    2k"));
+  EXPECT_TRUE(Has(listed, "BEACHA~2    3k"));
+  EXPECT_TRUE(Has(listed, "MOON       12k"));
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Enter Selection"));
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("Catalog Program"));
+  EXPECT_EQ(QuotedTexts(folder.Read("GIF.CAT")),
+            (std::vector<std::string>{"BEACHA~1    2k  SUMMER     ", "BEACHA~2    3k  SUMMER     ",
+                                      "MOON       12k  SUMMER     "}));
   tmux.SendKeys({"Escape"});
   ASSERT_TRUE(tmux.WaitForText("Do You Really Want To Quit"));
   tmux.SendKeys({"Y"});

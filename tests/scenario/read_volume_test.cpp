@@ -14,6 +14,7 @@
 #include "shell/program.h"
 #include "shell/program_commands.h"
 #include "support/fixture.h"
+#include "support/fat_image.h"
 #include "support/hostile_disk.h"
 #include "support/screen.h"
 
@@ -380,6 +381,46 @@ TEST(DefaultDriveText, RunsUpToTheFrameAndKeepsTheEndOfALongerDrive) {
     std::string shown = catalogue::DefaultDriveText(c.drive);
     EXPECT_EQ(shown, c.shown) << c.drive;
   }
+}
+
+}  // namespace
+
+// ---- a disk kept as an image file ------------------------------------------
+
+namespace {
+
+TEST(ReadVolume, AnImagePathInTheDriveFormReadsTheImagesVolume) {
+  Session run;
+  testsupport::FatImage image(run.folder.Path() / "floppies/DISK07.IMG", 12, "SUMMER");
+  image.Copy("Beach at noon.GIF", 2500).Copy("Beach at night.GIF", 3500).Copy("NOTES.TXT", 10);
+  ASSERT_TRUE(image.Ok());
+  run.folder.WriteQuoted("GIF.VOL", {kHeader});
+  ASSERT_EQ(run.Run([](auto& keys) {
+    keys.Keys("C").Keys("floppies/DISK07.IMG/").Key(kit::key::Enter);
+    keys.Keys("R").Key(kit::key::Enter);
+  }), 0);
+  // The disk's own names: BEACHA~1 is the noon picture, copied first.
+  EXPECT_EQ(run.folder.Read("GIF.CAT"),
+            Quoted({"BEACHA~1    2k  SUMMER     ", "BEACHA~2    3k  SUMMER     "}));
+  EXPECT_EQ(run.folder.Read("GIF.VOL"), Quoted({kHeader, "SUMMER           5 k     2"}));
+  const kit::VideoMemory* done = run.backend.FirstWith(kDone);
+  ASSERT_NE(done, nullptr);
+  EXPECT_EQ(InWindow(*done, 3, 50, 21), "   * SUMMER      *   ");
+  EXPECT_EQ(InWindow(*done, 8, 6, 14), "BEACHA~1    2k");
+}
+
+TEST(ReadVolume, ADamagedImageIsADriveNotReadyAndNothingIsWritten) {
+  Session run("floppies/DISK07.IMG/");
+  testsupport::FatImage image(run.folder.Path() / "floppies/DISK07.IMG", 12, "SUMMER");
+  image.Copy("Beach at noon.GIF", 2500);
+  ASSERT_TRUE(image.Ok());
+  std::filesystem::resize_file(image.Path(), 20 * 512);  // cut short
+  run.folder.WriteQuoted("GIF.VOL", {kHeader});
+  ASSERT_EQ(run.Run([](auto& keys) { keys.Keys("R").Keys("E"); }, false), 0);
+  EXPECT_TRUE(run.backend.FirstWith("Disk Drive Not Ready - Insert Disk In Drive"));
+  EXPECT_FALSE(run.folder.Has("GIF.CAT"));
+  EXPECT_EQ(run.folder.Read("GIF.VOL"), Quoted({kHeader}));
+  EXPECT_EQ(run.Names(), (std::vector<std::string>{"GIF.CFG", "GIF.VOL", "floppies"}));
 }
 
 }  // namespace

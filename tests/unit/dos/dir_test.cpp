@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <sstream>
@@ -44,14 +46,22 @@ std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
   return std::mktime(&tm);
 }
 
+dos::Listing::Entry Entry(const char* shortName, uint64_t size, std::time_t modified) {
+  dos::Listing::Entry e;
+  e.shortName = shortName;
+  e.size = size;
+  e.modified = modified;
+  return e;
+}
+
 TEST(DirFormatTest, TheWholeListingLayout) {
   dos::Listing l;
   l.letter = 'A';
   l.label = "HOLIDAY";
   l.serial = 0x1A2B3C4D;
   l.directory = "A:\\";
-  l.entries = {{"SUNSET.GIF", 345678, LocalTime(1998, 7, 5, 12, 0)},
-               {"README", 7, LocalTime(2003, 12, 31, 0, 5)}};
+  l.entries = {Entry("SUNSET.GIF", 345678, LocalTime(1998, 7, 5, 12, 0)),
+               Entry("README", 7, LocalTime(2003, 12, 31, 0, 5))};
   l.bytesFree = 1213952;
   EXPECT_EQ(dos::FormatListing(l),
             "\r\n"
@@ -76,7 +86,7 @@ class DirSizeTest : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(DirSizeTest, SizeEndsAtColumnTwentyTwo) {
   dos::Listing l;
   l.label = "X";
-  l.entries = {{"SUNSET.GIF", GetParam().size, 0}};
+  l.entries = {Entry("SUNSET.GIF", GetParam().size, 0)};
   auto lines = Lines(dos::FormatListing(l));
   ASSERT_EQ(lines.size(), 8u);
   const std::string& entry = lines[5];
@@ -271,6 +281,42 @@ TEST_F(DirCommandTest, AFloppyFolderShowsTheMediumsLabel) {
     ASSERT_GE(lines.size(), 5u) << line;
     EXPECT_EQ(NoLeadingBlanks(lines[1]).substr(21), "HOLIDAY") << line;
   }
+}
+
+}  // namespace
+}  // namespace dos_test
+
+namespace dos_test {
+namespace {
+
+// A folder that may be listed but not searched: every name is there, no
+// file's size is. Such a disk is not read at all rather than read as empty.
+TEST_F(DirCommandTest, AFolderListedButNotSearchedIsNotRead) {
+  ::chmod(folder.Path().c_str(), 0755);
+  ::chmod((folder.Path() / "disks").c_str(), 0755);
+  ::chmod((folder.Path() / "disks/Holiday").c_str(), 0444);
+  // Permissions do not bind root: the read runs as nobody then.
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    auto place = dos::FindPlace("disks/Holiday/*.GIF", folder.Path(), {});
+    ::_exit(!place ? 3 : dos::ReadListing(*place) ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::chmod((folder.Path() / "disks/Holiday").c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a listing was made of a folder whose files cannot be read";
+}
+
+// What is no regular file stays out of the listing and does not stop it.
+TEST_F(DirCommandTest, NoRegularFilesAreLeftOutWithoutFailing) {
+  ::mkfifo((folder.Path() / "disks/Holiday/pipe.gif").c_str(), 0644);
+  ::symlink("loop.gif", (folder.Path() / "disks/Holiday/loop.gif").c_str());
+  ::symlink("sunset.gif", (folder.Path() / "disks/Holiday/link.gif").c_str());
+  auto lines = Listing("DIR disks/Holiday/*.GIF > TempDir");
+  EXPECT_EQ(Entries(lines), (std::vector<std::string>{"LINK     GIF", "LONGNA~1 GIF", "MOON     GIF",
+                                                      "SUNSET   GIF"}));
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+#include "dos/disk_image.h"
+
+#include <tsk/libtsk.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "dos/drives.h"
+#include "dos/fat.h"
+#include "dos/names.h"
+#include "dos/volume_id.h"
+
+namespace dos {
+namespace {
+
+using Image = std::unique_ptr<TSK_IMG_INFO, void (*)(TSK_IMG_INFO*)>;
+using FileSystem = std::unique_ptr<TSK_FS_INFO, void (*)(TSK_FS_INFO*)>;
+using Folder = std::unique_ptr<TSK_FS_DIR, void (*)(TSK_FS_DIR*)>;
+
+// A file system larger than this keeps its count of free clusters to itself:
+// reading a whole table of that size for one summary line costs too much.
+constexpr uint64_t kMaxTableBytes = 64ull << 20;
+
+std::optional<std::string> ReadBytes(TSK_FS_INFO* fs, uint64_t offset, size_t length) {
+  std::string bytes(length, '\0');
+  if (tsk_fs_read(fs, static_cast<TSK_OFF_T>(offset), bytes.data(), length) !=
+      static_cast<ssize_t>(length))
+    return std::nullopt;
+  return bytes;
+}
+
+// The Sleuth Kit shows bytes outside ASCII as '^'; the short entry keeps the
+// disk's own code page.
+bool SameShortName(std::string_view own, std::string_view shown) {
+  if (own.size() != shown.size()) return false;
+  for (size_t i = 0; i < own.size(); ++i) {
+    if (static_cast<unsigned char>(own[i]) >= 0x80 || shown[i] == '^') continue;
+    if (UpperAscii(own[i]) != UpperAscii(shown[i])) return false;
+  }
+  return true;
+}
+
+class ImageReader {
+ public:
+  ImageReader(TSK_FS_INFO* fs, const FatGeometry& g) : fs_(fs), g_(g) {}
+
+  // The entry's short directory entry, checked against what the Sleuth Kit
+  // made of it, so that a name can never be paired with another's facts.
+  std::optional<FatEntry> OwnEntry(const TSK_FS_NAME& name) const {
+    auto raw = ReadBytes(fs_, DirEntryOffset(g_, name.meta_addr), 32);
+    if (!raw) return std::nullopt;
+    auto entry = ReadDirEntry(*raw);
+    if (!entry) return std::nullopt;
+    // The Sleuth Kit names the label entry in words of its own.
+    if (entry->attributes & kFatVolumeLabel) return entry;
+    std::string_view shown = name.shrt_name && name.shrt_name[0] ? name.shrt_name : name.name;
+    if (!SameShortName(entry->shortName, shown)) return std::nullopt;
+    return entry;
+  }
+
+  Folder Open(TSK_INUM_T inum) const {
+    return Folder(tsk_fs_dir_open_meta(fs_, inum), tsk_fs_dir_close);
+  }
+
+ private:
+  TSK_FS_INFO* fs_;
+  FatGeometry g_;
+};
+
+bool IsAllocated(const TSK_FS_NAME& n) { return (n.flags & TSK_FS_NAME_FLAG_ALLOC) != 0; }
+
+// The Sleuth Kit gives "." and ".." the numbers of the folders they stand
+// for, not of their own entries.
+bool IsDotEntry(const TSK_FS_NAME& n) {
+  return std::string_view(n.name) == "." || std::string_view(n.name) == "..";
+}
+
+}  // namespace
+
+std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
+                                      const std::vector<std::string>& folderSteps) {
+  tsk_error_reset();
+  Image img(tsk_img_open_utf8_sing(path.c_str(), TSK_IMG_TYPE_RAW, 0), tsk_img_close);
+  if (!img) return std::nullopt;
+  FileSystem fs(tsk_fs_open_img(img.get(), 0, TSK_FS_TYPE_FAT_DETECT), tsk_fs_close);
+  if (!fs) return std::nullopt;
+  auto boot = ReadBytes(fs.get(), 0, 512);
+  std::optional<FatGeometry> g = boot ? ReadBootSector(*boot) : std::nullopt;
+  // The entry numbers are the Sleuth Kit's count of slots from the first data
+  // sector; a boot sector it read otherwise (a backup one) would misplace them.
+  const int bits = fs->ftype == TSK_FS_TYPE_FAT12 ? 12 : fs->ftype == TSK_FS_TYPE_FAT16 ? 16 : 32;
+  if (!g || g->sectorSize != fs->block_size || g->fatBits != bits) return std::nullopt;
+  // An image cut short has lost files whose entries may still be there.
+  if (static_cast<uint64_t>(img->size) < g->totalSectors * g->sectorSize) return std::nullopt;
+  ImageReader reader(fs.get(), *g);
+
+  // The allocation table, for bytes free and for the chains of the folders
+  // read: a broken chain is a damaged disk, and the bound of a sound chain
+  // is what keeps the reading of a damaged one short.
+  std::optional<std::string> fat;
+  uint64_t tableBytes = (uint64_t{g->clusterCount} + 2) * g->fatBits / 8 + 1;
+  if (tableBytes <= kMaxTableBytes) {
+    tableBytes = std::min<uint64_t>(tableBytes, uint64_t{g->fatSectors} * g->sectorSize);
+    fat = ReadBytes(fs.get(), uint64_t{g->firstFatSector} * g->sectorSize, tableBytes);
+    if (!fat) return std::nullopt;
+  }
+  auto soundChain = [&](uint32_t first) { return !fat || FolderChainIsSound(*g, *fat, first); };
+  if (g->rootCluster != 0 && !soundChain(g->rootCluster)) return std::nullopt;
+
+  std::string folderText = "\\";
+  Folder dir = reader.Open(fs->root_inum);
+  for (const std::string& step : folderSteps) {
+    if (!dir) return std::nullopt;
+    if (step.empty() || step == ".") continue;
+    std::optional<TSK_INUM_T> next;
+    std::string found;
+    for (size_t i = 0; i < tsk_fs_dir_getsize(dir.get()) && !next; ++i) {
+      const TSK_FS_NAME* name = tsk_fs_dir_get_name(dir.get(), i);
+      if (!name || !IsAllocated(*name) || name->type != TSK_FS_NAME_TYPE_DIR) continue;
+      const TSK_FS_NAME& n = *name;
+      bool named = EqualNoCase(n.name, step) || (n.shrt_name && EqualNoCase(n.shrt_name, step));
+      // "." and ".." are entries of every folder but never above the root.
+      if (!named || IsDotEntry(n)) continue;
+      auto own = reader.OwnEntry(n);
+      if (own && (own->attributes & kFatDirectory)) {
+        if (!soundChain(own->firstCluster)) return std::nullopt;
+        next = n.meta_addr;
+        found = n.name;
+      }
+    }
+    if (!next) return std::nullopt;
+    dir = reader.Open(*next);
+    folderText += (folderText.size() > 1 ? "\\" : "") + found;
+  }
+  if (!dir) return std::nullopt;
+
+  Listing l;
+  DosClock clock;
+  // Size and time come from the entry itself: the Sleuth Kit's own reading
+  // of each file's details costs ten times the rest of the listing.
+  for (size_t i = 0; i < tsk_fs_dir_getsize(dir.get()); ++i) {
+    const TSK_FS_NAME* name = tsk_fs_dir_get_name(dir.get(), i);
+    if (!name) return std::nullopt;
+    const TSK_FS_NAME& n = *name;
+    // Deleted entries, and the Sleuth Kit's own views of the disk ($FAT1...).
+    if (!IsAllocated(n)) continue;
+    if (n.type != TSK_FS_NAME_TYPE_REG && n.type != TSK_FS_NAME_TYPE_DIR) continue;
+    if (IsDotEntry(n)) continue;
+    auto own = reader.OwnEntry(n);
+    if (!own) return std::nullopt;
+    if (own->attributes & (kFatHidden | kFatSystem | kFatVolumeLabel | kFatDirectory)) continue;
+    Listing::Entry e;
+    e.shortName = own->shortName;
+    e.size = own->size;
+    e.modified = clock.ToTime(own->date, own->time);
+    e.longName = n.name;
+    e.folder = folderText;
+    l.entries.push_back(std::move(e));
+  }
+
+  if (fat) l.bytesFree = FreeClusters(*g, *fat) * g->sectorsPerCluster * g->sectorSize;
+
+  std::optional<VolumeId> id = ProbeVolumeId(path);
+  if (id) {
+    l.label = id->label;
+    l.serial = id->serial.value_or(0);
+  }
+  // A disk without a label is known by its image's name, as a folder is.
+  l.label = LabelText(l.label.empty() ? path.stem().string() : l.label);
+  return l;
+}
+
+}  // namespace dos

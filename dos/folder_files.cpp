@@ -1,0 +1,95 @@
+#include "dos/folder_files.h"
+
+#include <dirent.h>
+#include <sys/statvfs.h>
+
+#include <cerrno>
+
+#include "dos/names.h"
+#include "dos/vfat.h"
+
+namespace dos {
+namespace {
+
+// Every name of the folder with its short name; false when the folder
+// cannot be read to its end.
+bool FolderNames(const std::filesystem::path& folder, std::vector<VfatName>& names) {
+  switch (ReadVfatNames(folder, names)) {
+    case VfatRead::kRead:
+      // DIR leaves hidden files out; on FAT the dot files are Linux's hidden ones too.
+      std::erase_if(names, [](const VfatName& n) { return n.name.starts_with('.'); });
+      return true;
+    case VfatRead::kFailed:
+      return false;
+    case VfatRead::kNotFat:
+      break;
+  }
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return false;
+  std::vector<std::string> longNames;
+  for (;;) {
+    errno = 0;
+    dirent* e = ::readdir(dir);
+    if (!e) break;
+    std::string_view n(e->d_name);
+    // Dot files are Linux's hidden files; DIR leaves hidden files out.
+    if (!n.starts_with('.')) longNames.emplace_back(n);
+  }
+  int err = errno;
+  ::closedir(dir);
+  if (err != 0) return false;
+  // Short names are made over the whole folder so a file's name does not
+  // depend on the pattern asked for.
+  std::vector<std::string> shorts = ShortNames(longNames);
+  names.clear();
+  for (size_t i = 0; i < longNames.size(); ++i) names.push_back({longNames[i], shorts[i]});
+  return true;
+}
+
+}  // namespace
+
+EntryKind KindOfEntry(int statError, mode_t statMode, int lstatError, mode_t lstatMode) {
+  if (statError == 0) return S_ISREG(statMode) ? EntryKind::kFile : EntryKind::kLeftOut;
+  // A link whose target is missing or a loop of links is no file; a name
+  // that is itself gone was a file that vanished while the disk was read.
+  bool brokenLink = (statError == ENOENT || statError == ELOOP || statError == ENOTDIR) &&
+                    lstatError == 0 && S_ISLNK(lstatMode);
+  return brokenLink ? EntryKind::kLeftOut : EntryKind::kUnreadable;
+}
+
+std::optional<Listing> ReadFolderFiles(const std::filesystem::path& folder,
+                                       std::string_view pattern, const std::string& volumeFolder) {
+  std::vector<VfatName> names;
+  if (!FolderNames(folder, names)) return std::nullopt;
+  Listing l;
+  struct statvfs vfs;
+  if (::statvfs(folder.c_str(), &vfs) == 0) {
+    l.bytesFree = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+    l.serial = static_cast<uint32_t>(vfs.f_fsid);
+  }
+  for (const VfatName& n : names) {
+    if (!MatchesPattern(pattern, n.shortName)) continue;
+    const std::filesystem::path path = folder / n.name;
+    struct stat st {}, lst {};
+    int statError = ::stat(path.c_str(), &st) == 0 ? 0 : errno;
+    int lstatError = statError == 0 ? 0 : (::lstat(path.c_str(), &lst) == 0 ? 0 : errno);
+    switch (KindOfEntry(statError, st.st_mode, lstatError, lst.st_mode)) {
+      case EntryKind::kUnreadable:
+        return std::nullopt;
+      case EntryKind::kLeftOut:
+        continue;
+      case EntryKind::kFile:
+        break;
+    }
+    Listing::Entry e;
+    e.shortName = n.shortName;
+    e.size = static_cast<uint64_t>(st.st_size);
+    e.modified = st.st_mtime;
+    e.longName = n.name;
+    e.folder = volumeFolder;
+    l.entries.push_back(std::move(e));
+  }
+  return l;
+}
+
+}  // namespace dos

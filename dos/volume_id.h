@@ -1,0 +1,19 @@
+#pragma once
+// The label and serial number that a disk's own file system keeps, read by
+// libblkid from an image file or a block device the user may read.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace dos {
+
+struct VolumeId {
+  std::string label;  // empty when the disk has none
+  std::optional<uint32_t> serial;
+};
+
+// nullopt when the place cannot be opened or holds no FAT file system.
+std::optional<VolumeId> ProbeVolumeId(const std::filesystem::path& diskOrImage);
+
+}  // namespace dos

@@ -1,0 +1,248 @@
+// DIR of FAT disk images, made by mkfs.fat and mtools, checked against what
+// mtools' own mdir reads on the same image.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dos/dir.h"
+#include "dos/drives.h"
+#include "support/fat_image.h"
+#include "support/fixture.h"
+
+namespace dos_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::FatImage;
+using testsupport::MdirListing;
+using testsupport::TempFolder;
+
+std::optional<dos::Listing> Dir(const TempFolder& folder, const std::string& path) {
+  auto place = dos::FindPlace(path, folder.Path(), {});
+  return place ? dos::ReadListing(*place) : std::nullopt;
+}
+
+std::string SerialText(uint32_t serial) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04X-%04X", serial >> 16, serial & 0xFFFF);
+  return buf;
+}
+
+struct OracleCase {
+  const char* name;
+  int fatBits;
+  const char* label;
+  std::function<void(FatImage&)> fill;
+  const char* folder = "";  // inside the image, as DIR is given it and as mdir is
+};
+
+// A case is shown by its name: its bytes hold addresses that change each run.
+void PrintTo(const OracleCase& c, std::ostream* os) { *os << c.name; }
+
+class ImageOracleTest : public ::testing::TestWithParam<OracleCase> {
+ protected:
+  TempFolder folder;
+};
+
+TEST_P(ImageOracleTest, DirShowsWhatMdirShows) {
+  const OracleCase& c = GetParam();
+  FatImage image(folder.Path() / "floppies/DISK07.IMG", c.fatBits, c.label, "1A2B3C4D");
+  c.fill(image);
+  ASSERT_TRUE(image.Ok()) << "mkfs.fat or mtools failed";
+  MdirListing mdir = testsupport::ParseMdir(image.Mdir(std::string("/") + c.folder));
+  ASSERT_FALSE(mdir.serial.empty()) << image.Mdir();
+
+  auto listing = Dir(folder, std::string("floppies/DISK07.IMG/") + c.folder + (*c.folder ? "/" : "") + "*.*");
+  ASSERT_TRUE(listing);
+  std::vector<std::string> ours;
+  for (const auto& e : listing->entries) {
+    char stamp[32];
+    std::tm tm{};
+    localtime_r(&e.modified, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M", &tm);
+    ours.push_back(e.shortName + " " + std::to_string(e.size) + " " + stamp);
+  }
+  std::vector<std::string> theirs = mdir.files;
+  std::sort(theirs.begin(), theirs.end());
+  EXPECT_EQ(ours, theirs);  // ours are in name order already
+  EXPECT_EQ(listing->label, mdir.label.empty() ? "DISK07" : mdir.label);
+  EXPECT_EQ(SerialText(listing->serial), mdir.serial);
+  EXPECT_EQ(listing->bytesFree, mdir.bytesFree);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, ImageOracleTest,
+    ::testing::Values(
+        OracleCase{"LongNamesAlikeInEightThreeNoonFirst", 12, "HOLIDAY",
+                   [](FatImage& i) { i.Copy("Beach at noon.GIF", 2000).Copy("Beach at night.GIF", 3000); }},
+        OracleCase{"LongNamesAlikeInEightThreeNightFirst", 12, "HOLIDAY",
+                   [](FatImage& i) { i.Copy("Beach at night.GIF", 3000).Copy("Beach at noon.GIF", 2000); }},
+        OracleCase{"LowerCaseNamesWithoutLongNames", 12, "",
+                   [](FatImage& i) { i.Copy("moon.gif", 10).Copy("SUN.gif", 20).Copy("tree.GIF", 30); }},
+        OracleCase{"DeletedFile", 12, "HOLIDAY",
+                   [](FatImage& i) { i.Copy("GONE.GIF", 700).Copy("KEPT.GIF", 800).Delete("GONE.GIF"); }},
+        OracleCase{"FolderIsNoFile", 12, "HOLIDAY",
+                   [](FatImage& i) { i.Folder("PHOTOS").Copy("PHOTOS/deep.gif", 5).Copy("TOP.GIF", 6); }},
+        OracleCase{"InsideASubfolderByItsLongName", 12, "HOLIDAY",
+                   [](FatImage& i) {
+                     i.Folder("My Photos").Copy("My Photos/Beach at noon.gif", 5).Copy("TOP.GIF", 6);
+                   },
+                   "My Photos"},
+        OracleCase{"HiddenAndSystemFilesAreNotListed", 12, "HOLIDAY",
+                   [](FatImage& i) {
+                     i.Copy("HIDDEN.GIF", 1).Copy("SYSTEM.GIF", 2).Copy("SHOWN.GIF", 3);
+                     i.Attribute("+h", "HIDDEN.GIF").Attribute("+s", "SYSTEM.GIF");
+                   }},
+        OracleCase{"Fat16MegabytePictures", 16, "CAMERA",
+                   [](FatImage& i) { i.Copy("DSC00001.JPG", 2999550).Copy("Sunset over the sea.gif", 1000000); }},
+        OracleCase{"Fat32", 32, "STICK",
+                   [](FatImage& i) { i.Folder("DCIM").Copy("Beach at noon.GIF", 1234).Copy("B.GIF", 0); }},
+        OracleCase{"Fat32WithoutLabel", 32, "",
+                   [](FatImage& i) { i.Copy("Beach at noon.GIF", 1234); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where mdir and DIR agree on names, the names must also belong to the right
+// files: the pair that shortening makes alike, copied in both orders.
+TEST(ImageNamesTest, EachShortNameKeepsItsOwnFileAndLongName) {
+  TempFolder folder;
+  for (bool noonFirst : {true, false}) {
+    fs::path path = folder.Path() / (noonFirst ? "A.IMG" : "B.IMG");
+    FatImage image(path, 12, "BEACH");
+    if (noonFirst) image.Copy("Beach at noon.GIF", 2000).Copy("Beach at night.GIF", 3000);
+    else image.Copy("Beach at night.GIF", 3000).Copy("Beach at noon.GIF", 2000);
+    ASSERT_TRUE(image.Ok());
+    auto listing = Dir(folder, path.filename().string() + "/*.GIF");
+    ASSERT_TRUE(listing);
+    ASSERT_EQ(listing->entries.size(), 2u);
+    const auto& first = noonFirst ? "Beach at noon.GIF" : "Beach at night.GIF";
+    const auto& second = noonFirst ? "Beach at night.GIF" : "Beach at noon.GIF";
+    EXPECT_EQ(listing->entries[0].shortName, "BEACHA~1.GIF");
+    EXPECT_EQ(listing->entries[0].longName, first);
+    EXPECT_EQ(listing->entries[0].size, noonFirst ? 2000u : 3000u);
+    EXPECT_EQ(listing->entries[1].shortName, "BEACHA~2.GIF");
+    EXPECT_EQ(listing->entries[1].longName, second);
+    EXPECT_EQ(listing->entries[0].folder, "\\");
+  }
+}
+
+TEST(ImageNamesTest, AFolderIsFoundByItsShortNameInAnyCaseAndNamedByItsLongOne) {
+  TempFolder folder;
+  FatImage image(folder.Path() / "disk.ima", 12, "HOLIDAY");
+  image.Folder("Summer 2024").Copy("Summer 2024/x.gif", 9);
+  ASSERT_TRUE(image.Ok());
+  for (const char* path : {"disk.ima/summer~1/*.GIF", "disk.ima/SUMMER 2024/*.GIF", "disk.ima/Summer 2024/"}) {
+    auto listing = Dir(folder, path);
+    ASSERT_TRUE(listing) << path;
+    ASSERT_EQ(listing->entries.size(), 1u) << path;
+    EXPECT_EQ(listing->entries[0].shortName, "X.GIF") << path;
+    EXPECT_EQ(listing->entries[0].longName, "x.gif") << path;
+    EXPECT_EQ(listing->entries[0].folder, "\\Summer 2024") << path;
+    EXPECT_EQ(listing->label, "HOLIDAY") << path;
+  }
+  // The image file itself is a Linux name: its case counts.
+  EXPECT_FALSE(Dir(folder, "DISK.IMA/summer~1/*.GIF"));
+}
+
+// A damaged disk gives no listing at all, never part of one.
+struct DamageCase {
+  const char* name;
+  int fatBits;
+  std::function<void(const fs::path&)> damage;
+  const char* folder = "";
+};
+
+void Patch(const fs::path& p, std::streamoff at, const std::string& bytes) {
+  std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(at);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Sets cluster `c`'s value in every copy of the allocation table, placed as
+// the image's boot sector says.
+void SetCluster(const fs::path& p, int bits, uint32_t c, uint32_t value) {
+  std::ifstream in(p, std::ios::binary);
+  std::string boot(512, '\0');
+  in.read(boot.data(), 512);
+  auto u16 = [&](size_t at) { return uint32_t{uint8_t(boot[at])} | uint32_t{uint8_t(boot[at + 1])} << 8; };
+  uint32_t fatSectors = u16(22) != 0 ? u16(22) : u16(36) | u16(38) << 16;
+  for (uint32_t copy = 0; copy < uint8_t(boot[16]); ++copy) {
+    std::streamoff table = (std::streamoff{u16(14)} + std::streamoff{copy} * fatSectors) * 512;
+    if (bits == 32) {
+      Patch(p, table + c * 4, {char(value), char(value >> 8), char(value >> 16), char(value >> 24)});
+    } else if (bits == 16) {
+      Patch(p, table + c * 2, {char(value), char(value >> 8)});
+    } else {
+      std::ifstream again(p, std::ios::binary);
+      again.seekg(table + c + c / 2);
+      char pair[2];
+      again.read(pair, 2);
+      uint32_t old = uint8_t(pair[0]) | uint32_t{uint8_t(pair[1])} << 8;
+      uint32_t v = (c & 1) ? (old & 0x000F) | value << 4 : (old & 0xF000) | value;
+      Patch(p, table + c + c / 2, {char(v), char(v >> 8)});
+    }
+  }
+}
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedImageTest : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedImageTest, IsADiskThatCannotBeRead) {
+  TempFolder folder;
+  fs::path path = folder.Path() / "DISK.IMG";
+  // PHOTOS is made first, so that it takes the first free cluster: 2 on
+  // FAT12 and FAT16, 3 on FAT32 where the root folder has 2.
+  FatImage image(path, GetParam().fatBits, "HOLIDAY");
+  image.Folder("PHOTOS").Copy("PHOTOS/in.gif", 100).Copy("TOP.GIF", 100);
+  ASSERT_TRUE(image.Ok());
+  const std::string dir = std::string("DISK.IMG/") + GetParam().folder + "/*.*";
+  ASSERT_TRUE(Dir(folder, dir)) << "before the damage";
+  GetParam().damage(path);
+  EXPECT_FALSE(Dir(folder, dir));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedImageTest,
+    ::testing::Values(
+        DamageCase{"Empty", 12, [](const fs::path& p) { fs::resize_file(p, 0); }},
+        DamageCase{"CutAfterTheBootSector", 12, [](const fs::path& p) { fs::resize_file(p, 512); }},
+        DamageCase{"CutInsideTheData", 12, [](const fs::path& p) { fs::resize_file(p, 40 * 512); }},
+        DamageCase{"Fat32CutByOneSector", 32,
+                   [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 512); }},
+        DamageCase{"BootSectorOfGarbage", 12,
+                   [](const fs::path& p) {
+                     std::string junk(512, '\0');
+                     for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>(i * 37 + 11);
+                     Patch(p, 0, junk);
+                   }},
+        DamageCase{"LoopInAFolderChain", 12, [](const fs::path& p) { SetCluster(p, 12, 2, 2); }, "PHOTOS"},
+        DamageCase{"Fat16LoopInAFolderChain", 16, [](const fs::path& p) { SetCluster(p, 16, 2, 2); },
+                   "PHOTOS"},
+        DamageCase{"Fat32LoopInTheRootFolder", 32, [](const fs::path& p) { SetCluster(p, 32, 2, 2); }},
+        DamageCase{"Fat32FolderChainIntoAFreeCluster", 32,
+                   [](const fs::path& p) { SetCluster(p, 32, 3, 0x100); }, "PHOTOS"},
+        DamageCase{"FolderChainIntoABadCluster", 12, [](const fs::path& p) { SetCluster(p, 12, 2, 0xFF7); },
+                   "PHOTOS"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Not a FAT file system, or a file where a folder is named.
+TEST(ImagePlaceTest, AFileThatHoldsNoFatDiskIsNoDisk) {
+  TempFolder folder;
+  folder.Write("notes.txt", std::string(4096, 'x'));
+  EXPECT_FALSE(Dir(folder, "notes.txt/*.*"));
+  FatImage image(folder.Path() / "DISK.IMG", 12, "HOLIDAY");
+  image.Copy("TOP.GIF", 1);
+  ASSERT_TRUE(image.Ok());
+  EXPECT_FALSE(Dir(folder, "DISK.IMG/TOP.GIF/*.*"));
+  EXPECT_FALSE(Dir(folder, "DISK.IMG/NOPE/*.*"));
+}
+
+}  // namespace
+}  // namespace dos_test
