@@ -11,6 +11,7 @@
 #include "catalogue/journal.h"
 #include "catalogue/lines.h"
 #include "catalogue/rewrite.h"
+#include "catalogue/volume_facts.h"
 #include "catalogue/status.h"
 #include "context/context.h"
 
@@ -148,6 +149,8 @@ class DeleteScreen {
     const std::string name(record_.begin(), record_.begin() + kVolumeNameWidth);
     BeginVolumeChange(files_, kDeletingVolume, name);
     DropVolume(files_, name);
+    // The screen program says nothing of GIF.DB: `check` finds what is left.
+    DropVolumeFacts(files_.Dos(), name);
     EndVolumeChange(files_);
     ComputeStatus(0, files_, ctx_.state.status, ctx_.state.settings);
 

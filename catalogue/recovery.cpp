@@ -10,6 +10,7 @@
 #include "catalogue/files.h"
 #include "catalogue/journal.h"
 #include "catalogue/rewrite.h"
+#include "catalogue/volume_facts.h"
 #include "dos/dos.h"
 
 namespace catalogue {
@@ -49,6 +50,9 @@ bool RollVolumeChange(dos::Dos& dos) {
       for (const char* name : kChangeTemporaries) DeleteIfThere(dos, name);
       if (files.Exists(kVolumeFile)) DropFromVolumeFile(files, entry->name);
       if (files.Exists(kCatalogueFile)) DropFromCatalogueFile(files, entry->name);
+      // Its whole names go with it; a GIF.DB that cannot be changed now is
+      // no reason to keep the catalogue's own change cut.
+      DropVolumeFacts(dos, entry->name);
     }
     // A journal cut while being written came before any file was touched.
     files.CloseAll();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos/dir.h"
 #include "dos/drives.h"
 #include "dos/names.h"
 #include "dos/sysio.h"
@@ -51,6 +52,7 @@ struct Dos::Shared {
   MediaFinder mediaFinder;
   FaultHook faultHook;
   std::map<int, std::unique_ptr<OpenFile>> files;
+  std::optional<Listing> lastListing;
 
   explicit Shared(std::filesystem::path f) : folder(std::move(f)) {}
   ~Shared() {
@@ -79,6 +81,12 @@ Dos::Dos(Dos&&) noexcept = default;
 Dos& Dos::operator=(Dos&&) noexcept = default;
 
 Dos Dos::WithHandler(ErrorCallback handler) const { return Dos(shared_, std::move(handler)); }
+
+const Listing* Dos::LastListing() const {
+  return shared_->lastListing ? &*shared_->lastListing : nullptr;
+}
+
+void Dos::KeepListing(std::optional<Listing> listing) { shared_->lastListing = std::move(listing); }
 
 const std::filesystem::path& Dos::Folder() const { return shared_->folder; }
 
