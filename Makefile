@@ -76,11 +76,13 @@ fuzz-deps:
 	  else echo "Please install:$$missing"; exit 1; fi; fi
 
 # Each reader's fuzz target for FUZZ_SECONDS (default 60) from its seed corpus.
+# CI runs it too, for a few seconds each, so that a change that breaks a
+# target or a reader that crashes on its seeds is seen at once.
 FUZZ_SECONDS ?= 60
 fuzz: deps fuzz-deps
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPICTDEX_FUZZ=ON \
-	  -DPICTDEX_TESTS=OFF -DPICTDEX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build build-fuzz
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja $(LAUNCHER) -DPICTDEX_FUZZ=ON \
+	  -DPICTDEX_TESTS=OFF -DPICTDEX_BENCH=OFF -DPICTDEX_WERROR=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz --target fuzz_targets
 	@for f in build-fuzz/fuzz/fuzz_*; do \
 	  name=$$(basename $$f); mkdir -p build-fuzz/corpus/$$name; \
 	  echo "== $$name"; \

@@ -9,16 +9,16 @@
 #include <iostream>
 #include <string>
 
-#include "app/printer_port.h"
 #include "catalogue/file_names.h"
 #include "cli/main.h"
 #include "dos/dos.h"
 #include "dos/names.h"
+#include "dos/printer.h"
 #include "kit/kit.h"
 #include "kit/term/needs_terminal.h"
 #include "kit/term/terminal.h"
+#include "screens/main_menu.h"
 #include "shell/program.h"
-#include "shell/program_commands.h"
 
 namespace {
 
@@ -50,9 +50,9 @@ int RunProgram(const std::filesystem::path& folder) {
     }
     kit::term::TerminalBackend terminal;
     kit::Kit kit(terminal, clock);
-    kit.SetPrinterPort(std::make_shared<app::Lpt1Port>(std::move(printer)));
     dos::Dos dos(folder);
-    shell::Program program(kit, dos, shell::ProgramCommands());
+    shell::Program program(kit, dos, screens::MainMenuCommands());
+    program.Context().SetPrinter(std::move(printer));
     try {
       program.StartProgram();
     } catch (const kit::ProgramExit& exit) {

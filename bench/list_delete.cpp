@@ -21,7 +21,7 @@
 #include "dos/dos.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
-#include "output/list_catalogue.h"
+#include "screens/list_catalogue.h"
 #include "shell/program_files.h"
 
 namespace {
@@ -76,7 +76,7 @@ void BM_DeleteVolume(benchmark::State& state) {
   dos::Dos dos(folder);
   catalogue::CatalogueFiles files(dos);
   context::CatalogueStatus status;
-  catalogue::Settings settings;
+  context::Settings settings;
   const std::string name = catalogue::VolumeName(VolumeName(lines / kVolumeFiles / 2));
   for (auto _ : state) {
     state.PauseTiming();
@@ -138,7 +138,7 @@ void BM_FirstListedPage(benchmark::State& state) {
   context::Context ctx(kit, dos, programState);
   for (auto _ : state) {
     backend.Keys("C").Key(kit::key::Esc).Keys("R");
-    output::ListCatalogue(ctx);
+    screens::ListCatalogue(ctx);
   }
   if (!backend.sawFirstLine) state.SkipWithError("the first page was never shown");
   state.counters["peak_rss_MB"] = static_cast<double>(PeakMegabytes());

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "app/printer_port.h"
 #include "catalogue/lines.h"
 #include "context/context.h"
 #include "dos/printer.h"
@@ -60,13 +59,13 @@ void BM_PrintToFile(benchmark::State& state) {
   kit::FakeClock clock;
   NoKeys backend;
   kit::Kit kit(backend, clock);
-  kit.SetPrinterPort(std::make_shared<app::Lpt1Port>(dos::FilePrinter(cat.folder / "LPT1.PRN")));
   dos::Dos dos(cat.folder);
   context::ProgramState program;
   program.PageLines.assign(context::kPageLines, "");
   program.DateText = "Sat 12/12/26";
   program.status = {1, state.range(0), state.range(0) / 500, 0, "", "", " 499500.0 M"};
   context::Context ctx(kit, dos, program);
+  ctx.SetPrinter(dos::FilePrinter(cat.folder / "LPT1.PRN"));
   const long before = PeakKilobytes();
   for (auto _ : state) output::PrintJob(ctx);
   state.counters["printed_MB"] = std::filesystem::file_size(cat.folder / "LPT1.PRN") / 1e6;

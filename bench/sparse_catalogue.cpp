@@ -40,8 +40,8 @@ void BM_RecountSparseCatalogue(benchmark::State& state) {
   std::filesystem::path folder = MakeSparseCatalogue(state.range(0));
   dos::Dos dos(folder);
   catalogue::CatalogueFiles files(dos);
-  catalogue::CatalogueStatus status;
-  catalogue::Settings settings;
+  context::CatalogueStatus status;
+  context::Settings settings;
   const long before = PeakKilobytes();
   for (auto _ : state) {
     catalogue::ComputeStatus(0, files, status, settings);

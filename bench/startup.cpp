@@ -27,8 +27,8 @@
 #include "dos/dos.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "screens/main_menu.h"
 #include "shell/program.h"
-#include "shell/program_commands.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ void BM_Headless(benchmark::State& state) {
         StopAtFirstPresent backend(clock);
         kit::Kit kit(backend, clock);
         dos::Dos dos(folder);
-        shell::Program program(kit, dos, shell::ProgramCommands());
+        shell::Program program(kit, dos, screens::MainMenuCommands());
         try {
           program.StartProgram();
         } catch (const FirstPresent&) {
@@ -134,14 +134,14 @@ void BM_FolderListing(benchmark::State& state) {
 }
 void BM_ReadSettings(benchmark::State& state) {
   TimePart(state, "settings", [](dos::Dos&, catalogue::CatalogueFiles& files) {
-    catalogue::Settings settings;
+    context::Settings settings;
     catalogue::ReadSettings(files, settings);
   });
 }
 void BM_ComputeStatus(benchmark::State& state) {
   TimePart(state, "status", [](dos::Dos&, catalogue::CatalogueFiles& files) {
-    catalogue::CatalogueStatus status;
-    catalogue::Settings settings;
+    context::CatalogueStatus status;
+    context::Settings settings;
     catalogue::ComputeStatus(0, files, status, settings);
   });
 }

@@ -44,8 +44,8 @@ void BM_ComputeStatus(benchmark::State& state) {
   std::filesystem::path folder = MakeCatalogue(state.range(0));
   dos::Dos dos(folder);
   catalogue::CatalogueFiles files(dos);
-  catalogue::CatalogueStatus status;
-  catalogue::Settings settings;
+  context::CatalogueStatus status;
+  context::Settings settings;
   long before = PeakKilobytes();
   for (auto _ : state) {
     catalogue::ComputeStatus(0, files, status, settings);

@@ -7,7 +7,7 @@
 
 namespace catalogue {
 
-void ReadSettings(CatalogueFiles& files, Settings& settings) {
+void ReadSettings(CatalogueFiles& files, context::Settings& settings) {
   int handle = files.Open(kSettingsFile, dos::OpenMode::Input);
   std::array<std::string, 5> lines;
   for (std::string& line : lines) line = files.ReadItem(handle);

@@ -78,6 +78,7 @@ bool RecoverCatalogueFiles(dos::Dos& dos) {
   try {
     dos.FinishCutReplacements(pairs);
   } catch (const dos::RunError&) {
+    // Unreadable now: the cut rename stays as it is for the next start.
   }
 
   // With the target in place a leftover is stale: it was cut before the old
@@ -90,6 +91,7 @@ bool RecoverCatalogueFiles(dos::Dos& dos) {
       std::error_code ec;
       present = std::filesystem::is_regular_file(dos.Resolve(target), ec);
     } catch (const dos::RunError&) {
+      // No whole file to be sure of: the leftovers are kept.
     }
     if (!present) continue;
     for (const std::string& leftover : candidates) DeleteIfThere(dos, leftover);
@@ -97,6 +99,7 @@ bool RecoverCatalogueFiles(dos::Dos& dos) {
   try {
     dos.RemoveLeftoverTemporaries();
   } catch (const dos::RunError&) {
+    // Leftovers harm nothing; the next start removes them.
   }
   return rolled;
 }

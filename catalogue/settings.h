@@ -11,9 +11,6 @@ namespace catalogue {
 
 class CatalogueFiles;
 
-using context::Settings;
-using context::SettingsRecord;
-
 // A printer code field ("27 15") as the characters it stands for: up to
 // three decimal codes split at single blanks. A code outside 0 to 255 gives
 // no character.
@@ -22,6 +19,6 @@ std::string PrinterCodeCharacters(std::string_view field);
 // Reads the settings file into `settings`. A missing file is error 53 and a
 // file of fewer than five lines error 62, through the error callback; the
 // settings change only once all five lines are read.
-void ReadSettings(CatalogueFiles& files, Settings& settings);
+void ReadSettings(CatalogueFiles& files, context::Settings& settings);
 
 }  // namespace catalogue

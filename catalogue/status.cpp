@@ -41,7 +41,7 @@ void WriteEmptyVolumeFile(CatalogueFiles& files) {
   files.Close(handle);
 }
 
-void Recount(CatalogueFiles& files, CatalogueStatus& result) {
+void Recount(CatalogueFiles& files, context::CatalogueStatus& result) {
   result.CatalogueExists = 0;
   result.FileCount = result.VolumeCount = result.SizeTotal = 0;
   result.ByteTotalText = result.FileCountText = "0";
@@ -72,9 +72,9 @@ void Recount(CatalogueFiles& files, CatalogueStatus& result) {
 
 }  // namespace
 
-void ComputeStatus(int mode, CatalogueFiles& files, CatalogueStatus& status, Settings& settings) {
+void ComputeStatus(int mode, CatalogueFiles& files, context::CatalogueStatus& status, context::Settings& settings) {
   if (mode != kSettingsOnly) {
-    CatalogueStatus result = status;
+    context::CatalogueStatus result = status;
     Recount(files, result);
     status = result;
   }

@@ -7,13 +7,11 @@ namespace catalogue {
 
 class CatalogueFiles;
 
-using context::CatalogueStatus;
-
 inline constexpr int kSettingsOnly = 1;
 
 // Mode 1 reads the settings only; any other mode recounts the catalogue
 // first. Without a catalogue the volume file is made anew holding the header
 // line alone. The status changes only when the recount has finished.
-void ComputeStatus(int mode, CatalogueFiles& files, CatalogueStatus& status, Settings& settings);
+void ComputeStatus(int mode, CatalogueFiles& files, context::CatalogueStatus& status, context::Settings& settings);
 
 }  // namespace catalogue

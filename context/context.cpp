@@ -17,6 +17,13 @@ void Context::WriteStatusFigures() {
     kit.KitScreenWrite(25, part.column, kit::KitColor(7, 0), part.text);
 }
 
+void Context::SetPrinter(std::shared_ptr<dos::PrinterDestination> printer) {
+  printer_ = std::move(printer);
+  dos::PrinterDestination* lpt1 = printer_.get();
+  kit.SetPrinterStatus(lpt1 ? kit::PrinterSlot::StatusSource([lpt1] { return int{lpt1->Status()}; })
+                            : kit::PrinterSlot::StatusSource());
+}
+
 void Context::PlayPause() { kit.PlayMusic(state.PauseTune); }
 
 void Context::ShowHelp() {

@@ -2,8 +2,11 @@
 // What a command works with: the kit, the catalogue folder (its failures go
 // to the program's error handler), the program-wide values; and the one wait
 // every command screen and the main menu run.
+#include <memory>
+
 #include "context/state.h"
 #include "dos/dos.h"
+#include "dos/printer.h"
 #include "kit/kit.h"
 
 namespace context {
@@ -11,7 +14,7 @@ namespace context {
 // Unwinds a command to the main screen (the error handler's "back to the
 // main screen"). The shell catches it, closes every window and builds the
 // main screen afresh.
-struct BackToMainScreen {};
+struct BackToMainScreen : kit::Unwind {};
 // The user has put the disk in after a volume's listing ran short: the
 // read-volume screen reads the volume again. Where nobody reads a volume it
 // is the way back to the main screen.
@@ -25,6 +28,10 @@ class Context {
   dos::Dos& dos;
   ProgramState& state;
 
+  // LPT1: the printer the print job writes to, whose status the kit reports.
+  void SetPrinter(std::shared_ptr<dos::PrinterDestination> printer);
+  dos::PrinterDestination* Printer() const { return printer_.get(); }
+
   // The clock text made afresh at row 25, column 66. A shorter text than the
   // last one ("Time 1:00 pm" after "Time 12:59 pm") leaves no old character.
   void WriteClock();
@@ -35,6 +42,9 @@ class Context {
   void PlayPause();
   // The help of the focused field or highlighted item, paged until left.
   void ShowHelp();
+
+ private:
+  std::shared_ptr<dos::PrinterDestination> printer_;
 };
 
 // How one wait of a screen ended.

@@ -67,6 +67,23 @@ class ImageReader {
   FatGeometry g_;
 };
 
+// The bytes of a folder: the root region of FAT12 and FAT16 (`first` 0), or
+// the clusters of a sound chain.
+std::optional<std::string> FolderBytes(TSK_FS_INFO* fs, const FatGeometry& g, std::string_view fat,
+                                       uint32_t first) {
+  if (first == 0)
+    return ReadBytes(fs, uint64_t{g.firstDataSector} * g.sectorSize, uint64_t{g.rootSectors} * g.sectorSize);
+  std::string bytes;
+  const uint64_t clusterBytes = uint64_t{g.sectorsPerCluster} * g.sectorSize;
+  for (uint32_t c : FolderChain(g, fat, first)) {
+    uint64_t sector = uint64_t{g.firstDataSector} + g.rootSectors + uint64_t{c - 2} * g.sectorsPerCluster;
+    auto cluster = ReadBytes(fs, sector * g.sectorSize, clusterBytes);
+    if (!cluster) return std::nullopt;
+    bytes += *cluster;
+  }
+  return bytes;
+}
+
 bool IsAllocated(const TSK_FS_NAME& n) { return (n.flags & TSK_FS_NAME_FLAG_ALLOC) != 0; }
 
 // The Sleuth Kit gives "." and ".." the numbers of the folders they stand
@@ -108,6 +125,7 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
   if (g->rootCluster != 0 && !soundChain(g->rootCluster)) return std::nullopt;
 
   std::string folderText = "\\";
+  uint32_t folderCluster = g->rootCluster;  // 0: the root region of FAT12 and FAT16
   Folder dir = reader.Open(fs->root_inum);
   for (const std::string& step : folderSteps) {
     if (!dir) return std::nullopt;
@@ -124,6 +142,7 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
       auto own = reader.OwnEntry(n);
       if (own && (own->attributes & kFatDirectory)) {
         if (!soundChain(own->firstCluster)) return std::nullopt;
+        folderCluster = own->firstCluster;
         next = n.meta_addr;
         found = n.name;
       }
@@ -136,6 +155,7 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
 
   Listing l;
   DosClock clock;
+  size_t listed = 0;  // entries of the folder, files or not
   // Size and time come from the entry itself: the Sleuth Kit's own reading
   // of each file's details costs ten times the rest of the listing.
   for (size_t i = 0; i < tsk_fs_dir_getsize(dir.get()); ++i) {
@@ -146,6 +166,7 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
     if (!IsAllocated(n)) continue;
     if (n.type != TSK_FS_NAME_TYPE_REG && n.type != TSK_FS_NAME_TYPE_DIR) continue;
     if (IsDotEntry(n)) continue;
+    ++listed;
     auto own = reader.OwnEntry(n);
     if (!own) return std::nullopt;
     if (own->attributes & (kFatHidden | kFatSystem | kFatVolumeLabel | kFatDirectory)) continue;
@@ -161,7 +182,14 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
     l.entries.push_back(std::move(e));
   }
 
-  if (fat) l.bytesFree = FreeClusters(*g, *fat) * g->sectorsPerCluster * g->sectorSize;
+  if (fat) {
+    // The Sleuth Kit passes over entries it finds odd (a blank inside an
+    // 8.3 name, all dates zero) without a word: a listing without them would
+    // be a disk read in part.
+    auto bytes = FolderBytes(fs.get(), *g, *fat, folderCluster);
+    if (!bytes || CountFolderEntries(*bytes) != listed) return std::nullopt;
+    l.bytesFree = FreeClusters(*g, *fat) * g->sectorsPerCluster * g->sectorSize;
+  }
 
   std::optional<VolumeId> id = ProbeVolumeId(path);
   if (id) {

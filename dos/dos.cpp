@@ -65,6 +65,7 @@ struct Dos::Shared {
           WriteAll(f->fd.Get(), rest, folder);
           ::fsync(f->fd.Get());
         } catch (const RunError&) {
+          // Nobody is left to tell: the other files are still written.
         }
       }
     }

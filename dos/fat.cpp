@@ -39,6 +39,7 @@ std::optional<FatGeometry> ReadBootSector(std::string_view s) {
   // The type is the count of clusters, never the label in the boot sector.
   g.fatBits = g.clusterCount < 4085 ? 12 : g.clusterCount < 65525 ? 16 : 32;
   g.totalSectors = total;
+  g.rootSectors = static_cast<uint32_t>(rootSectors);
   if (g.fatBits == 32) g.rootCluster = U32(s, 44);
   return g;
 }
@@ -122,19 +123,38 @@ uint64_t FreeClusters(const FatGeometry& g, std::string_view fat) {
   return free;
 }
 
-bool FolderChainIsSound(const FatGeometry& g, std::string_view fat, uint32_t first) {
+std::vector<uint32_t> FolderChain(const FatGeometry& g, std::string_view fat, uint32_t first) {
   const uint32_t endMarks = g.fatBits == 12 ? 0xFF8 : g.fatBits == 16 ? 0xFFF8 : 0x0FFFFFF8;
   const uint64_t clusterBytes = uint64_t{g.sectorSize} * g.sectorsPerCluster;
   const uint64_t maxClusters = std::max<uint64_t>(1, (65536 * 32 + clusterBytes - 1) / clusterBytes);
+  std::vector<uint32_t> chain;
   uint64_t c = first;
-  for (uint64_t steps = 1; steps <= maxClusters; ++steps) {
-    if (c < 2 || c >= uint64_t{g.clusterCount} + 2) return false;
+  while (chain.size() < maxClusters) {
+    if (c < 2 || c >= uint64_t{g.clusterCount} + 2) return {};
     std::optional<uint32_t> next = FatValue(g, fat, c);
-    if (!next) return false;
-    if (*next >= endMarks) return true;
+    if (!next) return {};
+    chain.push_back(static_cast<uint32_t>(c));
+    if (*next >= endMarks) return chain;
     c = *next;
   }
-  return false;
+  return {};
+}
+
+bool FolderChainIsSound(const FatGeometry& g, std::string_view fat, uint32_t first) {
+  return !FolderChain(g, fat, first).empty();
+}
+
+size_t CountFolderEntries(std::string_view folder) {
+  size_t count = 0;
+  for (size_t at = 0; at + 32 <= folder.size(); at += 32) {
+    auto first = static_cast<uint8_t>(folder[at]);
+    if (first == 0x00) break;
+    if (first == 0xE5 || (static_cast<uint8_t>(folder[at + 11]) & 0x3F) == 0x0F) continue;
+    if (first == '.' && (folder[at + 1] == ' ' || (folder[at + 1] == '.' && folder[at + 2] == ' ')))
+      continue;
+    ++count;
+  }
+  return count;
 }
 
 std::optional<uint32_t> SerialFromText(std::string_view t) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dos {
 
@@ -22,6 +23,7 @@ struct FatGeometry {
   uint32_t firstClusterSector = 0;  // where cluster 2, the first of the data, begins
   uint32_t clusterCount = 0;
   uint64_t totalSectors = 0;
+  uint32_t rootSectors = 0;  // FAT12 and FAT16's root folder region; 0 on FAT32
   uint32_t rootCluster = 0;  // FAT32's root folder; 0 where it has a region of its own
   int fatBits = 0;  // 12, 16 or 32, from the count of clusters as FAT has it
 };
@@ -49,6 +51,14 @@ struct FatEntry {
 // A 32-byte short directory entry; nullopt for a free, deleted or long-name
 // entry.
 std::optional<FatEntry> ReadDirEntry(std::string_view entry);
+
+// The files and folders a folder's bytes hold: its short entries up to the
+// end mark, less deleted ones, long-name parts, "." and "..".
+size_t CountFolderEntries(std::string_view folder);
+
+// The clusters of a chain from `first`, in order; empty when the chain is
+// not sound (as FolderChainIsSound).
+std::vector<uint32_t> FolderChain(const FatGeometry& g, std::string_view fat, uint32_t first);
 
 // DOS dates and times of day as the local times they stand for; 0 when the
 // date is none (month or day 0). The start of each hour is asked of the

@@ -3,6 +3,7 @@
 // it puts the screen back exactly as it found it.
 #include <algorithm>
 
+#include "kit/dialog_layout.h"
 #include "kit/hot_key.h"
 #include "kit/kit.h"
 

@@ -1,6 +1,9 @@
 #pragma once
 // The events of KitEvent(0), and the way the kit ends the program.
 #include <string>
+#include <utility>
+
+#include "kit/unwind.h"
 
 namespace kit {
 
@@ -26,8 +29,9 @@ enum EventType : int {
 // the program's orderly end). main() restores the terminal and exits; a
 // fatal message, shown on a screen that restoring takes away, is said again
 // on the error output.
-struct ProgramExit {
-  int code = 0;
+struct ProgramExit : Unwind {
+  ProgramExit(int code = 0, std::string message = {}) : code(code), message(std::move(message)) {}
+  int code;
   std::string message;
 };
 

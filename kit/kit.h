@@ -15,7 +15,6 @@
 
 #include "kit/backend.h"
 #include "kit/printer.h"
-#include "kit/dialog_layout.h"
 #include "kit/events.h"
 #include "kit/forms.h"
 #include "kit/help_viewer.h"
@@ -25,6 +24,8 @@
 #include "resources/model.h"
 
 namespace kit {
+
+struct DialogLayout;
 
 constexpr int kMaxMenuItems = resources::kMaxMenuItems;
 

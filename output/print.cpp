@@ -1,20 +1,13 @@
 #include "output/print.h"
 
 #include <algorithm>
-#include <array>
 
 #include "catalogue/file_names.h"
 #include "catalogue/files.h"
 #include "output/print_pages.h"
 
 namespace output {
-using context::kResourceFile;
-
 namespace {
-
-constexpr int kPrintScreen = 8;
-constexpr int kPrintForm = 4;
-constexpr int kPrintButton = 4;
 
 // LPT1's output for one job: lines of at most 137 characters, each ended
 // by CR LF; a longer one goes on on the next line. What cannot be sent goes
@@ -22,7 +15,7 @@ constexpr int kPrintButton = 4;
 // finished (an error took the user back to the main screen) is given up.
 class PrintChannel {
  public:
-  PrintChannel(kit::PrinterPort& port, dos::Dos& dos) : port_(port), dos_(dos) {
+  PrintChannel(dos::PrinterDestination& port, dos::Dos& dos) : port_(port), dos_(dos) {
     dos_.Retrying([&] { port_.Begin(); });
     open_ = true;
   }
@@ -51,29 +44,15 @@ class PrintChannel {
   }
 
  private:
-  kit::PrinterPort& port_;
+  dos::PrinterDestination& port_;
   dos::Dos& dos_;
   bool open_ = false;
 };
 
 }  // namespace
 
-void CheckPrinter(context::Context& ctx) {
-  for (;;) {
-    ctx.state.PrinterOnLine = ctx.kit.KitPrinterReady(0);
-    if (ctx.state.PrinterOnLine == 1) return;
-    ctx.kit.Beep();
-    ctx.kit.KitMousePlace(13, 35);
-    ctx.kit.KitMouseShow();
-    const int answer = ctx.kit.KitDialog(0, 0, kit::KitColor(15, 6), kit::KitColor(14, 6),
-                                         "Printer OFF LINE - Turn Printer ON", "Ok - Printer ON",
-                                         'O', "Exit To Last Menu", 'E');
-    if (answer != 1) return;
-  }
-}
-
 void PrintJob(context::Context& ctx) {
-  kit::PrinterPort* port = ctx.kit.Printer();
+  dos::PrinterDestination* port = ctx.Printer();
   if (port == nullptr) return;
   std::vector<std::string>& pageLines = ctx.state.PageLines;
   if (pageLines.size() < static_cast<size_t>(context::kPageLines)) pageLines.resize(context::kPageLines);
@@ -113,39 +92,6 @@ void PrintJob(context::Context& ctx) {
   }
   files.Close(handle);
   printer.Finish();
-}
-
-void PrintCatalogue(context::Context& ctx) {
-  kit::Kit& kit = ctx.kit;
-  CheckPrinter(ctx);
-  if (ctx.state.PrinterOnLine == 0) return;
-
-  kit.KitHelpScreen(kPrintScreen, ctx.state.HelpRequest);
-  const int window = kit.CurrentWindow();
-  // The form's record: one 16-bit integer, 1 once the form is loaded.
-  std::array<uint8_t, 2> record{};
-  kit.KitSetFormData(window, record);
-  kit.KitLoadForm(kResourceFile, kPrintForm, window);
-  record = {1, 0};
-  kit.KitSetFocus(kPrintButton);
-  kit.KitShowForm();
-  kit.KitMouseShow();
-  kit.KitMousePlace(17, 64);
-
-  bool printed = false;
-  for (;;) {
-    kit.KitWindowPrint(3, 5, kit::KitColor(4, 7), "Select Print Mode =>>");
-    const context::Choice choice = context::WaitForChoice(ctx);
-    if (choice.kind == context::Choice::Leave) break;
-    if (choice.kind == context::Choice::Button && choice.value == kPrintButton) {
-      kit.KitWindowPrint(3, 5, kit::KitColor(31, 4), " * P R I N T I N G * ");
-      PrintJob(ctx);
-      printed = true;
-    }
-    if (printed) kit.KitSetFieldState(kPrintButton, 1);
-    kit.KitSetFocus(kPrintButton);
-  }
-  kit.KitCloseWindow(window);
 }
 
 }  // namespace output

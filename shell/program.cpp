@@ -2,6 +2,7 @@
 
 #include "catalogue/recovery.h"
 #include "context/clock_text.h"
+#include "resources/contract.h"
 #include "shell/program_files.h"
 
 namespace shell {
@@ -53,7 +54,7 @@ const ErrorRow* FindError(int number) {
 
 }  // namespace
 
-Program::Program(kit::Kit& kit, dos::Dos& dos, Commands commands)
+Program::Program(kit::Kit& kit, dos::Dos& dos, screens::MenuCommands commands)
     : kit_(kit),
       dos_(dos),
       // Before start-up installs the handler a failure travels up as it is.
@@ -70,7 +71,7 @@ Program::Program(kit::Kit& kit, dos::Dos& dos, Commands commands)
 void Program::StartProgram() {
   try {
     // 1-7: the kit with its tables, the form engine, idle events, options, mouse.
-    state_.PageLines.assign(kPageLines, std::string());
+    state_.PageLines.assign(context::kPageLines, std::string());
     kit_.KitStart();
     kit_.KitClearMenuZones();
     kit_.KitStartForms();
@@ -80,8 +81,8 @@ void Program::StartProgram() {
     // 8: help comes from one help file in the catalogue folder.
     state_.HelpRequest = resources::HelpRequest{};
     // 9: a failed load only sets the kit's own error code.
-    kit_.KitLoadMenuSettings(kResourceFile, 1);
-    kit_.KitLoadMenu(kResourceFile, 1, kMainMenu);
+    kit_.KitLoadMenuSettings(context::kResourceFile, 1);
+    kit_.KitLoadMenu(context::kResourceFile, 1, res::Menu::Main);
     // 10-11: shadows keep the characters under them; a clean light-grey screen.
     kit_.KitSetShadow(kit::KitColor(8, 0), -1);
     kit_.SetScreenColours(kit::KitColor(7, 0));
@@ -124,7 +125,7 @@ void Program::StartProgram() {
       BuildMainScreen();  // 15
       while (!MainMenuTurn()) {
       }
-    } catch (const BackToMainScreen&) {
+    } catch (const context::BackToMainScreen&) {
       CloseAllWindows();
       givenUp = true;
     }
@@ -145,7 +146,7 @@ void Program::BuildMainScreen() {
   kit_.KitWindowPrintCentred(2, kit::KitColor(14, 1), ":::::::: Catalog Program");
   kit_.KitShowWindow(state_.TitleWindow, 4, 27, 6, 28);
 
-  kit_.KitPopupMenu(kMainMenu, 9, 0, 0, 1, 0);
+  kit_.KitPopupMenu(res::Menu::Main, 9, 0, 0, 1, 0);
   kit_.KitMouseShow();
   kit_.KitMousePlace(10, 51);
 
@@ -174,35 +175,23 @@ bool Program::MainMenuTurn() {
 
   const int code = state_.MenuCode;
   state_.MenuCode = 0;
-  switch (code) {
-    case 1101:
-      RunCommand(commands_.ReadVolumeScreen);
-      return true;
-    case 1103:
-    case 1105:
-    case 1107:
-      if (state_.status.CatalogueExists == 0) {
-        kit_.Beep();
-        return false;
-      }
-      RunCommand(code == 1103   ? commands_.DeleteVolume
-                 : code == 1105 ? commands_.ListCatalogue
-                                : commands_.PrintCatalogue);
-      return true;
-    case 1109:
-      RunCommand(commands_.EditSettings);
-      return true;
-    case 1111:
-      ConfirmQuit();
-      return false;
-    default:
-      return false;
+  if (code == res::MenuCode::Quit) {
+    ConfirmQuit();
+    return false;
   }
+  const screens::MenuCommand* command = commands_.Find(code);
+  if (command == nullptr) return false;
+  if (command->needsCatalogue && state_.status.CatalogueExists == 0) {
+    kit_.Beep();
+    return false;
+  }
+  RunCommand(command->open);
+  return true;
 }
 
-void Program::RunCommand(const Command& command) {
+void Program::RunCommand(const screens::Screen& screen) {
   CloseMainScreen();
-  command(context_);
+  screen(context_);
 }
 
 void Program::CloseMainScreen() {
@@ -239,6 +228,7 @@ void Program::HandleRunError(int errorNumber) {
       try {
         if (dos_.Exists(name)) dos_.Delete(name);
       } catch (const dos::RunError&) {
+        // Left for the next start's clean-up rather than a second dialog.
       }
     }
   }
@@ -250,7 +240,7 @@ void Program::HandleRunError(int errorNumber) {
       throw context::ReadAgain{};
     case Outcome::MainScreen:
       CloseAllWindows();
-      throw BackToMainScreen{};
+      throw context::BackToMainScreen{};
     case Outcome::Terminate:
       CloseAllWindows();
       TerminateProgram();
@@ -294,6 +284,7 @@ void Program::CloseFilesQuietly() {
       dos_.CloseAll();
       return;
     } catch (const dos::RunError&) {
+      // On the way out nobody can act on it; the next close goes on.
     }
   }
 }

@@ -2,27 +2,20 @@
 // The program shell: start-up, the main screen, the main menu loop and its
 // dispatch, the one error handler, quitting.
 #include "catalogue/files.h"
-#include "context/context.h"
 #include "catalogue/status.h"
+#include "context/context.h"
 #include "dos/dos.h"
 #include "kit/kit.h"
 #include "resources/model.h"
-#include "shell/commands.h"
+#include "screens/main_menu.h"
 
 namespace shell {
-
-using context::BackToMainScreen;
-using context::ProgramState;
-using context::kPageLines;
-
-using context::kResourceFile;
-inline constexpr int kMainMenu = 11;
 
 class Program {
  public:
   // `dos` is the catalogue folder; the program makes its own view of it whose
   // failures go to the error handler once start-up has installed it.
-  Program(kit::Kit& kit, dos::Dos& dos, Commands commands = {});
+  Program(kit::Kit& kit, dos::Dos& dos, screens::MenuCommands commands = {});
 
   // Runs until the program ends: always by throwing kit::ProgramExit.
   [[noreturn]] void StartProgram();
@@ -41,14 +34,14 @@ class Program {
   void ComputeStatus(int mode);
   void CloseAllWindows();
 
-  ProgramState& State() { return state_; }
+  context::ProgramState& State() { return state_; }
   catalogue::CatalogueFiles& Files() { return files_; }
   kit::Kit& Kit() { return kit_; }
   context::Context& Context() { return context_; }
 
  private:
   [[noreturn]] void EndAtOnce();
-  void RunCommand(const Command& command);
+  void RunCommand(const screens::Screen& screen);
   // Closes every open file without the handler: the way out must not fail
   // into the handler again.
   void CloseFilesQuietly();
@@ -58,8 +51,8 @@ class Program {
   dos::Dos handled_;         // the handler's until it is installed, then the handler's
   bool handlerInstalled_ = false;
   catalogue::CatalogueFiles files_;
-  Commands commands_;
-  ProgramState state_;
+  screens::MenuCommands commands_;
+  context::ProgramState state_;
   context::Context context_;
 };
 

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "app/printer_port.h"
+#include "dos/printer.h"
 #include "kit/kit.h"
+#include "screens/main_menu.h"
 #include "shell/program.h"
-#include "shell/program_commands.h"
 #include "support/cups_scheduler.h"
 #include "support/fixture.h"
 #include "support/screen.h"
@@ -37,14 +37,16 @@ struct Session {
   testsupport::RecordingBackend backend{clock};
   kit::Kit kit{backend, clock};
   dos::Dos dos{folder.Path()};
+  std::shared_ptr<dos::PrinterDestination> printer;
 
   explicit Session(std::unique_ptr<dos::PrinterDestination> lpt1) {
     WriteCatalogue(folder);
-    if (lpt1) kit.SetPrinterPort(std::make_shared<app::Lpt1Port>(std::move(lpt1)));
+    printer = std::move(lpt1);
   }
   void Run() {
     backend.Key(key::Esc).Keys("Y");
-    shell::Program program(kit, dos, shell::ProgramCommands());
+    shell::Program program(kit, dos, screens::MainMenuCommands());
+    if (printer) program.Context().SetPrinter(printer);
     try {
       program.StartProgram();
     } catch (const kit::ProgramExit&) {
@@ -79,8 +81,7 @@ TEST_F(PrintService, TheQueueReceivesWhatTheFileDestinationHolds) {
     for (int row = 0; row < 100; ++row) s->backend.Idle(1);
     s->backend.Key(key::Esc);
   }
-  toFile.kit.SetPrinterPort(
-      std::make_shared<app::Lpt1Port>(dos::FilePrinter(toFile.folder.Path() / "LPT1.PRN")));
+  toFile.printer = dos::FilePrinter(toFile.folder.Path() / "LPT1.PRN");
   toFile.Run();
   viaService.Run();
 

@@ -15,8 +15,8 @@
 #include "catalogue/lines.h"
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "screens/main_menu.h"
 #include "shell/program.h"
-#include "shell/program_commands.h"
 #include "support/fixture.h"
 #include "support/screen.h"
 
@@ -85,7 +85,7 @@ struct Session {
   // Starts the program and runs the script; the program must end by the
   // quit question at its end (Esc, Y), which the caller scripts.
   void Run() {
-    program = std::make_unique<shell::Program>(kit, dos, shell::ProgramCommands());
+    program = std::make_unique<shell::Program>(kit, dos, screens::MainMenuCommands());
     try {
       program->StartProgram();
     } catch (const kit::ProgramExit& exit) {

@@ -39,7 +39,7 @@ TEST_P(HostileStart, ShowsTheAccessErrorAndKeepsTheVolumes) {
   backend.Key('O');
   if (!GetParam().settingsReadable) backend.Key('O');
   backend.Key(kit::key::Esc).Keys("Y");
-  shell::Program program(kit, dos, shell::Commands{});
+  shell::Program program(kit, dos, screens::MainMenuCommands().Blank());
   int code = -1;
   try {
     program.StartProgram();

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "kit/kit.h"
+#include "screens/main_menu.h"
 #include "shell/program.h"
-#include "shell/program_commands.h"
 #include "support/fixture.h"
 #include "support/printer.h"
 #include "support/screen.h"
@@ -29,11 +29,11 @@ struct Session {
     folder.WriteQuoted("GIF.CFG", {"A:", "", "", "27 15", "*.GIF"});
     folder.WriteQuoted("GIF.CAT", {"BEACH     345k  SUMMER98   ", "SUNSET    212k  SUMMER98   "});
     folder.WriteQuoted("GIF.VOL", {std::string(26, ' '), "SUMMER98       557 k     2"});
-    kit.SetPrinterPort(printer);
   }
   void Run() {
     backend.Key(key::Esc).Keys("Y");
-    program = std::make_unique<shell::Program>(kit, dos, shell::ProgramCommands());
+    program = std::make_unique<shell::Program>(kit, dos, screens::MainMenuCommands());
+    program->Context().SetPrinter(printer);
     try {
       program->StartProgram();
     } catch (const kit::ProgramExit&) {

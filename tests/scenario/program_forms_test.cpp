@@ -53,7 +53,7 @@ struct Screen {
 
 TEST(ProgramForms, SettingsFormFillsTheSettingsRecord) {
   Screen s;
-  catalogue::SettingsRecord record;
+  context::SettingsRecord record;
   record.SetText(1, "A:");
   s.Open(12, 6, record.Bytes());
   s.backend.Key(kit::key::End).Key(kit::key::Backspace).Key(kit::key::Backspace).Keys("disks/SUMMER98/");

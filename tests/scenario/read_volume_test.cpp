@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "catalogue/lines.h"
-#include "catalogue/read_volume_screen.h"
 #include "kit/kit.h"
+#include "screens/main_menu.h"
+#include "screens/read_volume.h"
 #include "shell/program.h"
-#include "shell/program_commands.h"
 #include "support/fixture.h"
 #include "support/fat_image.h"
 #include "support/hostile_disk.h"
@@ -76,7 +76,7 @@ struct Session {
     keys(backend);
     if (leaveScreen) backend.Key(kit::key::Esc);
     backend.Key(kit::key::Esc).Keys("Y");
-    program = std::make_unique<shell::Program>(kit, dos, shell::ProgramCommands());
+    program = std::make_unique<shell::Program>(kit, dos, screens::MainMenuCommands());
     try {
       program->StartProgram();
     } catch (const kit::ProgramExit& exit) {
@@ -378,7 +378,7 @@ TEST(DefaultDriveText, RunsUpToTheFrameAndKeepsTheEndOfALongerDrive) {
       {"/home/ann/pictures/scans/holiday-1998/", "...ures/scans/holiday-1998/"},
   };
   for (const auto& c : cases) {
-    std::string shown = catalogue::DefaultDriveText(c.drive);
+    std::string shown = screens::DefaultDriveText(c.drive);
     EXPECT_EQ(shown, c.shown) << c.drive;
   }
 }

@@ -8,11 +8,11 @@
 
 #include "catalogue/lines.h"
 #include "kit/kit.h"
+#include "screens/main_menu.h"
 #include "shell/program.h"
-#include "shell/program_commands.h"
 #include "support/fixture.h"
-#include "support/screen.h"
 #include "support/full_disk.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ struct Session {
   // Runs the program on the keys scripted so far, then quits.
   void Run() {
     backend.Key(key::Esc).Keys("Y");
-    program = std::make_unique<shell::Program>(kit, dos, shell::ProgramCommands());
+    program = std::make_unique<shell::Program>(kit, dos, screens::MainMenuCommands());
     try {
       program->StartProgram();
     } catch (const kit::ProgramExit&) {
@@ -191,7 +191,7 @@ TEST(SettingsScreen, ASaveOntoAFullDiskKeepsTheOldFileWhole) {
   backend.Keys("S").Key(key::Home).Keys("B:");
   for (int i = 0; i < 4; ++i) backend.Key(key::Tab);
   backend.Keys("S");
-  shell::Program program(kit, dos, shell::ProgramCommands());
+  shell::Program program(kit, dos, screens::MainMenuCommands());
   bool ended = false;
   try {
     program.StartProgram();

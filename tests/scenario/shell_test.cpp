@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "kit/kit.h"
+#include "resources/contract.h"
 #include "shell/program.h"
 #include "support/fixture.h"
 #include "support/screen.h"
@@ -20,7 +21,7 @@ struct Session {
   testsupport::RecordingBackend backend{clock};
   kit::Kit kit{backend, clock};
   dos::Dos dos{folder.Path()};
-  shell::Commands commands;
+  screens::MenuCommands commands = screens::MainMenuCommands().Blank();
   std::unique_ptr<shell::Program> program;
 
   Session() { folder.WriteDefaultSettings(); }
@@ -188,7 +189,7 @@ TEST(HandleRunError, EachErrorShowsItsDialogAndTakesItsOutcome) {
       program.HandleRunError(c.number);
     } catch (const context::ReadAgain&) {
       leads = Leads::ReadAgain;
-    } catch (const shell::BackToMainScreen&) {
+    } catch (const context::BackToMainScreen&) {
       leads = Leads::MainScreen;
     } catch (const kit::ProgramExit& exit) {
       EXPECT_EQ(exit.code, 0);
@@ -232,7 +233,7 @@ TEST(HandleRunError, InputPastEndRemovesTheListingWhateverTheAnswer) {
     run.kit.KitStart();
     run.dos.Open("tempdir", dos::OpenMode::Input);
     run.backend.Key(answer);
-    EXPECT_THROW(program.HandleRunError(62), shell::BackToMainScreen);
+    EXPECT_THROW(program.HandleRunError(62), context::BackToMainScreen);
     EXPECT_FALSE(run.folder.Has("TempDir"));
     EXPECT_FALSE(run.folder.Has("TEMPFILE"));
   }
@@ -246,8 +247,10 @@ TEST(MainMenu, CommandsNeedingACatalogueOnlyBeepWithoutOne) {
   // Delete, list and print by arrow keys and by hot key (lower case too).
   Session run;
   int ran = 0;
-  run.commands.DeleteVolume = run.commands.ListCatalogue = run.commands.PrintCatalogue =
-      [&](context::Context&) { ++ran; };
+  const screens::Screen count = [&](context::Context&) { ++ran; };
+  run.commands.Open(res::MenuCode::DeleteVolume, count)
+      .Open(res::MenuCode::ListCatalogue, count)
+      .Open(res::MenuCode::PrintCatalogue, count);
   run.backend.Key(kit::key::Down).Key(kit::key::Enter);                          // 1103
   run.backend.Key(kit::key::Down).Key(kit::key::Enter);                          // 1105
   run.backend.Key(kit::key::Down).Key(kit::key::Enter);                          // 1107
@@ -274,11 +277,11 @@ TEST(MainMenu, EachCodeReachesItsCommandAndTheMainScreenIsBuiltAgain) {
                     run.kit.Popup().menu == 0;
     };
   };
-  run.commands.ReadVolumeScreen = record('R');
-  run.commands.DeleteVolume = record('D');
-  run.commands.ListCatalogue = record('L');
-  run.commands.PrintCatalogue = record('P');
-  run.commands.EditSettings = record('S');
+  run.commands.Open(res::MenuCode::ReadVolume, record('R'));
+  run.commands.Open(res::MenuCode::DeleteVolume, record('D'));
+  run.commands.Open(res::MenuCode::ListCatalogue, record('L'));
+  run.commands.Open(res::MenuCode::PrintCatalogue, record('P'));
+  run.commands.Open(res::MenuCode::EditSettings, record('S'));
   run.backend.Keys("RDLPSq").Keys("n").Key(kit::key::Esc).Keys("y");
   ASSERT_EQ(run.Start(), 0);
   EXPECT_EQ(order, "RDLPS");
@@ -296,13 +299,13 @@ TEST(MainMenu, EachCodeReachesItsCommandAndTheMainScreenIsBuiltAgain) {
 TEST(MainMenu, AnErrorInACommandComesBackToAFreshMainScreen) {
   Session run;
   int attempts = 0;
-  run.commands.ReadVolumeScreen = [&](context::Context& ctx) {
+  run.commands.Open(res::MenuCode::ReadVolume, [&](context::Context& ctx) {
     ++attempts;
     for (int i = 0; i < 3; ++i)
       run.kit.KitOpenShowWindow(3 + i, 5 + i, 10, 40, kit::KitColor(15, 1), 1, 0, 0);
     ctx.dos.Fail(dos::kDiskNotReady);
     FAIL() << "the command went on after Exit / Cancel";
-  };
+  });
   run.backend.Keys("r").Keys("E").Key(kit::key::Esc).Keys("Y");
   ASSERT_EQ(run.Start(), 0);
   EXPECT_EQ(attempts, 1);
@@ -321,10 +324,10 @@ TEST(MainMenu, AnErrorInACommandComesBackToAFreshMainScreen) {
 TEST(MainMenu, RetryAfterDiskNotReadyGoesOnWithTheCommand) {
   Session run;
   bool wentOn = false;
-  run.commands.ReadVolumeScreen = [&](context::Context& ctx) {
+  run.commands.Open(res::MenuCode::ReadVolume, [&](context::Context& ctx) {
     ctx.dos.Fail(dos::kDiskNotReady);
     wentOn = true;
-  };
+  });
   run.backend.Keys("r").Keys("o").Key(kit::key::Esc).Keys("Y");
   ASSERT_EQ(run.Start(), 0);
   EXPECT_TRUE(wentOn);
@@ -401,14 +404,14 @@ TEST(FailedClose, ReleasesItsFileAndTheWayBackDoesNotFailAgain) {
     SCOPED_TRACE(testing::Message() << c.step << " " << c.number);
     Session run;
     int ran = 0;
-    run.commands.EditSettings = [&](context::Context& ctx) {
+    run.commands.Open(res::MenuCode::EditSettings, [&](context::Context& ctx) {
       ++ran;
       int handle = ctx.dos.Open("GIF.VOL", dos::OpenMode::Append);
       ctx.dos.Write(handle, "\"x\"\r\n");
       FailEvery(run.dos, c.step, c.number);
       ctx.dos.Close(handle);
       FAIL() << "the command went on after its close failed";
-    };
+    });
     run.backend.Keys("S");
     if (c.answer) run.backend.Key(c.answer);
     if (c.quitAfter) run.backend.Key(kit::key::Esc).Keys("Y");
@@ -441,10 +444,10 @@ TEST(StatusLine, ShorterClockAndDateTextsLeaveNothingOfTheLongerOnes) {
   Session run;
   run.clock.time = {12, 59, 0, 0};
   run.clock.date = {31, 12, 2026, 4};
-  run.commands.EditSettings = [&](context::Context&) {
+  run.commands.Open(res::MenuCode::EditSettings, [&](context::Context&) {
     run.clock.time = {13, 0, 0, 0};
     run.clock.date = {1, 1, 2027, 5};
-  };
+  });
   run.backend.Keys("S").Key(kit::key::Esc).Keys("Y");
   ASSERT_EQ(run.Start(), 0);
   const kit::VideoMemory* before = run.backend.FirstWith("Time 12:59 pm");

@@ -4,11 +4,12 @@
 #include <string_view>
 
 #include "dos/errors.h"
+#include "dos/printer.h"
 #include "kit/printer.h"
 
 namespace testsupport {
 
-class CapturePrinter : public kit::PrinterPort {
+class CapturePrinter : public dos::PrinterDestination {
  public:
   int status = kit::kPrinterReadyStatus;
   int statusAsked = 0;
@@ -18,7 +19,7 @@ class CapturePrinter : public kit::PrinterPort {
   std::string printed;   // what was sent, all jobs
   std::string lastJob;   // what the last ended job sent
 
-  int Status() override { return ++statusAsked <= notReadyFor ? 0x10 : status; }
+  uint8_t Status() override { return static_cast<uint8_t>(++statusAsked <= notReadyFor ? 0x10 : status); }
   void Begin() override { ++jobs; pending_.clear(); current_.clear(); }
   void Put(std::string_view bytes) override { pending_.append(bytes); }
   bool FlushDue() const override { return !pending_.empty(); }
@@ -33,6 +34,7 @@ class CapturePrinter : public kit::PrinterPort {
   }
   void End() override { Flush(); ++ended; lastJob = current_; }
   void Abandon() noexcept override { ++abandoned; pending_.clear(); }
+  std::string Describe() const override { return "the test's printer"; }
 
  private:
   std::string pending_, current_;

@@ -58,7 +58,7 @@ struct Colours {
 };
 
 resources::FieldRecord ReadField(const TableReader& t, const Colours& c) {
-  t.AllowOnly({"field", "kind", "caption", "hot_key", "row", "column", "width", "decimals", "attr", "focus",
+  t.AllowOnly({"field", "name", "kind", "caption", "hot_key", "row", "column", "width", "decimals", "attr", "focus",
                "help", "group", "type", "mask", "offset", "size", "hidden"});
   resources::FieldRecord f;
   f.fieldNumber = static_cast<int16_t>(t.Int("field", 1, 64));
@@ -156,16 +156,18 @@ std::map<int, FormSource> LoadFormFile(const std::filesystem::path& path) {
   const toml::array* list = top.Array("form");
   if (list == nullptr) return forms;
   for (const TableReader& t : TablesOf(*list, file, top.Where(), "a form")) {
-    t.AllowOnly({"number", "screen", "record", "fields"});
+    t.AllowOnly({"number", "name", "screen", "record", "fields"});
     FormSource s;
     s.where = t.Where();
     s.number = t.Int("number", 1, 32767);
     s.screen = t.Int("screen", 0, 32767);
     s.recordSize = t.Int("record", 0, 32767);
+    s.name = t.NameOr("name");
     if (const toml::array* fields = t.Array("fields")) {
       for (const TableReader& ft : TablesOf(*fields, file, s.where, "a field")) {
         s.form.fields.push_back(ReadField(ft, colours));
         s.fieldOrigins.push_back(ft.Where());
+        s.fieldNames.push_back(ft.NameOr("name"));
       }
     }
     if (!forms.emplace(s.number, s).second) Fail(t.WhereKey("number"), "form " + std::to_string(s.number) + " given twice");

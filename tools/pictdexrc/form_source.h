@@ -18,7 +18,9 @@ struct FormSource {
   int number = 0;
   int screen = 0;                      // the help-file screen the form is laid over
   int recordSize = 0;                  // bytes of the form record
+  std::string name;                    // the program's name for it, empty: none
   resources::Form form;
+  std::vector<std::string> fieldNames; // by field number - 1, empty: none
   std::vector<Origin> fieldOrigins;    // by field number - 1
   Origin where;
 };

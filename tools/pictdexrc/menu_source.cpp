@@ -42,13 +42,14 @@ resources::MenuSettings ReadSettings(const TableReader& t) {
 }
 
 MenuItemSource ReadItem(const TableReader& t, int number) {
-  t.AllowOnly({"kind", "text", "hot_key", "help"});
+  t.AllowOnly({"kind", "name", "text", "hot_key", "help"});
   const std::string kindName = t.Text("kind");
   const auto kind = MenuItemKindCode(kindName);
   if (!kind) Fail(t.WhereKey("kind"), "item " + std::to_string(number) + ": unknown kind \"" + kindName + "\"");
   MenuItemSource s;
   s.where = t.Where();
   s.item.kind = *kind;
+  s.name = t.NameOr("name");
   s.item.text = t.Cp437Or("text", 32767, "");
   s.item.helpTopic = static_cast<int16_t>(t.IntOr("help", 0, 0, 32767));
   const std::string hot = t.Cp437Or("hot_key", 1, "");
@@ -67,9 +68,11 @@ MenuItemSource ReadItem(const TableReader& t, int number) {
 }
 
 MenuSource ReadMenu(const TableReader& t) {
-  t.AllowOnly({"resource", "width", "items"});
+  t.AllowOnly({"resource", "name", "loaded_as", "width", "items"});
   MenuSource m;
   m.where = t.Where();
+  m.name = t.NameOr("name");
+  m.loadedAs = t.IntOr("loaded_as", 0, 1, 327);
   const toml::array* items = t.Array("items");
   if (items == nullptr || items->empty()) Fail(m.where, "a menu needs \"items\", item 0 first");
   const auto tables = TablesOf(*items, t.File(), m.where, "a menu item");
@@ -91,6 +94,7 @@ MenuSource ReadMenu(const TableReader& t) {
     }
     m.menu.items.push_back(s.item);
     m.itemOrigins.push_back(s.where);
+    m.itemNames.push_back(s.name);
   }
   // The text starts at the second interior column of W + 2, so W + 1 fit;
   // W defaults to the longest text, which leaves one blank on either side.

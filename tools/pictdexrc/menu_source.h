@@ -11,11 +11,15 @@ namespace pictdexrc {
 
 struct MenuItemSource {
   resources::MenuItem item;
+  std::string name;
   Origin where;
 };
 
 struct MenuSource {
   resources::Menu menu;
+  std::string name;                  // the program's name for it, empty: none
+  int loadedAs = 0;                  // the menu number the program loads it as, 0: not said
+  std::vector<std::string> itemNames;   // by item number, empty: none
   std::vector<Origin> itemOrigins;   // by item number, 0 first
   Origin where;
 };

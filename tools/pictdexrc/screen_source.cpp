@@ -52,12 +52,13 @@ ScreenSource LoadScreen(const std::filesystem::path& tomlPath) {
   const std::string file = tomlPath.string();
   const toml::table root = ParseTomlFile(tomlPath);
   const TableReader t(root, file);
-  t.AllowOnly({"topic", "title", "title_position", "row", "column", "rows", "columns", "attr", "frame",
+  t.AllowOnly({"topic", "name", "title", "title_position", "row", "column", "rows", "columns", "attr", "frame",
                "shadow", "option", "flags", "colours"});
   ScreenSource s;
   s.where = {file, 1};
   resources::TopicHeader& h = s.topic.header;
   s.number = t.Int("topic", 0, 32767);
+  s.name = t.NameOr("name");
   const int frame = t.Int("frame", 0, 15);
   const int shadow = t.Int("shadow", 0, 4);
   const int option = t.IntOr("option", 0, 0, 15);

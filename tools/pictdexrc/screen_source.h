@@ -10,6 +10,7 @@ namespace pictdexrc {
 
 struct ScreenSource {
   int number = 0;               // the topic number
+  std::string name;             // the program's name for it, empty: none
   resources::Topic topic;       // header, title and contents (rows x columns cells)
   Origin where;                 // the .toml
   std::string artFile;          // the .txt, for faults about its cells

@@ -64,6 +64,15 @@ std::string TableReader::TextOr(std::string_view key, std::string fallback) cons
   return Has(key) ? Text(key) : fallback;
 }
 
+std::string TableReader::NameOr(std::string_view key) const {
+  if (!Has(key)) return {};
+  const std::string name = Text(key);
+  const bool good = !name.empty() && std::isupper(static_cast<unsigned char>(name[0])) &&
+                    std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+  if (!good) Fail(WhereKey(key), "name \"" + name + "\" must be a capital followed by letters and digits");
+  return name;
+}
+
 std::string TableReader::Cp437(std::string_view key, size_t maxBytes) const {
   const Cp437Text text = Utf8ToCp437(Text(key));
   if (!text.ok) {

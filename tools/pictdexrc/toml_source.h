@@ -35,6 +35,10 @@ class TableReader {
   // A text converted to code page 437 bytes, at most maxBytes long.
   std::string Cp437(std::string_view key, size_t maxBytes) const;
   std::string Cp437Or(std::string_view key, size_t maxBytes, std::string fallback) const;
+  // The name the program knows an item by ("ReadVolume"): a capital, then
+  // letters and digits, as it becomes a name in the generated contract. Empty
+  // when absent.
+  std::string NameOr(std::string_view key) const;
   const toml::table* SubTable(std::string_view key) const;     // nullptr when absent
   const toml::array* Array(std::string_view key) const;        // nullptr when absent
 

@@ -13,8 +13,8 @@
 
 #include "kit/headless.h"
 #include "kit/kit.h"
+#include "screens/main_menu.h"
 #include "shell/program.h"
-#include "shell/program_commands.h"
 #include "tools/screenshot/svg.h"
 
 namespace {
@@ -59,12 +59,13 @@ std::optional<kit::VideoMemory> ScreenAfter(std::string_view keys) {
     backend.Keys(keys);
     kit::Kit kit(backend, clock);
     dos::Dos dos(folder);
-    shell::Program program(kit, dos, shell::ProgramCommands());
+    shell::Program program(kit, dos, screens::MainMenuCommands());
     try {
       program.StartProgram();
     } catch (const kit::ScriptExhausted&) {
       shown = backend.last;
     } catch (const kit::ProgramExit&) {
+      // The script quit the program: there is no screen to picture.
     }
   }
   fs::remove_all(folder);

@@ -16,6 +16,7 @@
 #include "catalogue/recovery.h"
 #include "catalogue/status.h"
 #include "temp_folder.h"
+#include "support/case_name.h"
 
 namespace catalogue {
 namespace {
@@ -69,8 +70,8 @@ class HostileFolderTest : public testing::Test {
 
   TempFolder folder;
   Session session{folder.Path()};
-  CatalogueStatus status;
-  Settings settings;
+  context::CatalogueStatus status;
+  context::Settings settings;
 };
 
 // A file whose short name was made from a longer or lossy one is no catalogue.
@@ -86,7 +87,8 @@ TEST_P(NotTheCatalogue, StartsWithoutOne) {
 
 INSTANTIATE_TEST_SUITE_P(Names, NotTheCatalogue,
                          testing::Values("GIF.CAT~", "gif.catalogue", "GIF.CAT.bak", "gif .cat",
-                                         "GIF.CA~", ".GIF.CAT"));
+                                         "GIF.CA~", ".GIF.CAT"),
+                         [](const auto& info) { return testsupport::Spelled(info.param); });
 
 struct UnreadableCase {
   const char* name;
@@ -182,7 +184,8 @@ TEST_P(HugeDamagedLine, IsOneFileOfNoSize) {
 }
 
 // Unquoted, and quoted without its closing quote.
-INSTANTIATE_TEST_SUITE_P(Lines, HugeDamagedLine, testing::Values("", "\""));
+INSTANTIATE_TEST_SUITE_P(Lines, HugeDamagedLine, testing::Values("", "\""),
+                         [](const auto& info) { return testsupport::Spelled(info.param); });
 
 }  // namespace
 }  // namespace catalogue

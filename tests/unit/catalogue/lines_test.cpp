@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue/reading_rule.h"
+#include "support/case_name.h"
 
 namespace catalogue {
 namespace {
@@ -58,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, VolumeLineFields,
                                          VolumeFigures{12345, 1000, "  12345 k  1000"},
                                          VolumeFigures{99999, 9999, "  99999 k  9999"},
                                          VolumeFigures{100000, 10000, "  99999 k  9999"},
-                                         VolumeFigures{-3, -1, "      0 k     0"}));
+                                         VolumeFigures{-3, -1, "      0 k     0"}),
+                         [](const auto& info) { return "K" + testsupport::Number(info.param.sizeK) + "Files" + testsupport::Number(info.param.files); });
 
 struct KCase {
   std::string_view line;
@@ -85,6 +87,7 @@ TEST(VolumeNameFromLabelLineTest, CharactersTwentyTwoToThirtyTwo) {
 }
 
 struct EntryCase {
+  const char* name;
   const char* listingLine;  // as DIR writes it
   const char* kField;
 };
@@ -103,16 +106,17 @@ TEST_P(EntryLine, GivesCatalogueLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntryLine,
-    testing::Values(EntryCase{"SMALL    GIF        999 07-05-98  12:00p\r\n", "   "},
-                    EntryCase{"THOUSAND GIF       1000 07-05-98  12:00p\r\n", "  1"},
-                    EntryCase{"ALMOST   GIF     999999 07-05-98  12:00p\r\n", "999"},
-                    EntryCase{"BIG      GIF    1234567 07-05-98  12:00p\r\n", "999"},
-                    EntryCase{"HUGE     GIF 9999999999 07-05-98  12:00p\r\n", "999"},
-                    EntryCase{"SUNSET   GIF     345678 07-05-98  12:00p\r\n", "345"},
+    testing::Values(EntryCase{"UnderAThousand", "SMALL    GIF        999 07-05-98  12:00p\r\n", "   "},
+                    EntryCase{"AThousand", "THOUSAND GIF       1000 07-05-98  12:00p\r\n", "  1"},
+                    EntryCase{"JustUnderAMillion", "ALMOST   GIF     999999 07-05-98  12:00p\r\n", "999"},
+                    EntryCase{"OverAMillion", "BIG      GIF    1234567 07-05-98  12:00p\r\n", "999"},
+                    EntryCase{"TenBillion", "HUGE     GIF 9999999999 07-05-98  12:00p\r\n", "999"},
+                    EntryCase{"Plain", "SUNSET   GIF     345678 07-05-98  12:00p\r\n", "345"},
                     // The size may stand further right; it is read as a number, not by column.
-                    EntryCase{"SUNSET   GIF       345678 07-05-98  12:00p\r\n", "345"},
-                    EntryCase{"PICS         <DIR>      07-05-98  12:00p\r\n", "   "},
-                    EntryCase{"X\r\n", "   "}));
+                    EntryCase{"SizeFurtherRight", "SUNSET   GIF       345678 07-05-98  12:00p\r\n", "345"},
+                    EntryCase{"Folder", "PICS         <DIR>      07-05-98  12:00p\r\n", "   "},
+                    EntryCase{"NoSizeAtAll", "X\r\n", "   "}),
+                         testsupport::ByName());
 
 TEST(EntryLineTest, BaseNameKeptExtensionDropped) {
   EXPECT_EQ(CatalogueLineFromEntry("SUNSET   GIF     345678 07-05-98  12:00p", "HOLIDAY"),

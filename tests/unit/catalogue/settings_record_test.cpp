@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/settings.h"
+#include "support/case_name.h"
 
 namespace catalogue {
 namespace {
@@ -31,10 +32,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrinterCodes,
                                          // Codes no character has are left out.
                                          CodeCase{"300", ""}, CodeCase{"256", ""}, CodeCase{"-1", ""},
                                          CodeCase{"27 300 15", "\x1B\x0F"},
-                                         CodeCase{"99999999999999999999", ""}));
+                                         CodeCase{"99999999999999999999", ""}),
+                         [](const auto& info) { return testsupport::Spelled(info.param.field); });
 
 TEST(SettingsRecordTest, LayoutOfCells) {
-  SettingsRecord record;
+  context::SettingsRecord record;
   EXPECT_EQ(record.bytes.size(), 67u);
   record.SetText(1, std::string(35, 'D'));  // cut to 30
   record.SetText(2, "27 15");
@@ -57,7 +59,7 @@ TEST(SettingsRecordTest, LayoutOfCells) {
 }
 
 TEST(SettingsRecordTest, StartsBlankAndRejectsUnknownCells) {
-  SettingsRecord record;
+  context::SettingsRecord record;
   for (int cell = 1; cell <= 4; ++cell) EXPECT_EQ(record.Text(cell).find_first_not_of(' '), std::string::npos);
   EXPECT_EQ(record.Integer(5), 0);
   EXPECT_THROW(record.SetText(5, "x"), std::out_of_range);

@@ -28,8 +28,8 @@ class ComputeStatusTest : public testing::Test {
 
   TempFolder folder;
   Session session{folder.Path()};
-  CatalogueStatus status;
-  Settings settings;
+  context::CatalogueStatus status;
+  context::Settings settings;
 };
 
 TEST_F(ComputeStatusTest, NoCatalogueMakesTheVolumeFileTheHeaderAlone) {
@@ -131,7 +131,7 @@ TEST_F(ComputeStatusTest, SettingsOnlyModeChangesNoFigure) {
   folder.Write("GIF.CAT", Quoted(CatalogueLines(5, 4000, "V")));
   folder.Write("GIF.VOL", Quoted({HeaderLine(), VolumeLine("V", 20, 5)}));
   Compute(0);
-  const CatalogueStatus before = status;
+  const context::CatalogueStatus before = status;
   std::filesystem::remove(folder.Path() / "GIF.CAT");
   folder.Write("GIF.CFG", Quoted({"B:", "", "", "27", "*.PCX"}));
 
@@ -176,8 +176,8 @@ TEST_P(StatusFailure, ReportsAndKeepsWhatWasThere) {
   folder.Write("GIF.CAT", Quoted(CatalogueLines(4, 2000, "V")));
   folder.Write("GIF.VOL", Quoted({HeaderLine(), VolumeLine("V", 8, 4)}));
   Compute(0);
-  const CatalogueStatus before = status;
-  const Settings settingsBefore = settings;
+  const context::CatalogueStatus before = status;
+  const context::Settings settingsBefore = settings;
 
   for (const auto& [name, content] : GetParam().files) {
     if (content)

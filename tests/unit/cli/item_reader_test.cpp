@@ -8,6 +8,7 @@
 
 #include "catalogue/reading_rule.h"
 #include "support/fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ TEST_P(ItemReaderTable, RandomFilesReadAsTheRuleDoes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BufferSizes, ItemReaderTable, ::testing::Values(16, 17, 31, 64, 1 << 20));
+INSTANTIATE_TEST_SUITE_P(BufferSizes, ItemReaderTable, ::testing::Values(16, 17, 31, 64, 1 << 20),
+                         [](const auto& info) { return "Buffer" + std::to_string(info.param); });
 
 TEST(ItemReader, MissingFileGivesItsError) {
   testsupport::TempFolder folder;

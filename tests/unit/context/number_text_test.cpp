@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 namespace context {
 namespace {
 
@@ -28,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ByteTotal,
                                          ByteCase{1999999, " 1999.9 M"},
                                          // Beyond single precision's seven digits the text stays exact.
                                          ByteCase{99999999, " 99999.9 M"},
-                                         ByteCase{123456789012, " 123456789.0 M"}));
+                                         ByteCase{123456789012, " 123456789.0 M"}),
+                         [](const auto& info) { return "K" + testsupport::Number(info.param.sizeK); });
 
 }  // namespace
 }  // namespace context

@@ -7,6 +7,7 @@
 
 #include "dos/dos.h"
 #include "dos_fixture.h"
+#include "support/case_name.h"
 
 namespace dos_test {
 namespace {
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"sorting a file onto itself", {F{"GIF.CAT", "b\r\na\r\n"}},
                     "SORT < GIF.CAT > gif.cat", {F{"GIF.CAT", "a\r\nb\r\n"}}},
         CommandCase{"an empty input gives an empty output", {F{"TEMPDATA", ""}},
-                    "SORT < TEMPDATA > TEMP.CAT", {F{"TEMP.CAT", ""}, F{"TEMPDATA", ""}}}));
+                    "SORT < TEMPDATA > TEMP.CAT", {F{"TEMP.CAT", ""}, F{"TEMPDATA", ""}}}),
+                         testsupport::ByName());
 
 INSTANTIATE_TEST_SUITE_P(
     Ren, CommandTest,
@@ -68,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"an existing target stops it", {F{"TEMP.VOL", "v"}, F{"gif.vol", "g"}},
                     "REN TEMP.VOL GIF.VOL", {F{"TEMP.VOL", "v"}, F{"gif.vol", "g"}}},
         CommandCase{"a missing source does nothing", {F{"GIF.CAT", "g"}}, "REN T.CAT GIF.CAT",
-                    {F{"GIF.CAT", "g"}}}));
+                    {F{"GIF.CAT", "g"}}}),
+                         testsupport::ByName());
 
 INSTANTIATE_TEST_SUITE_P(
     NotUnderstood, CommandTest,
@@ -87,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"REN to a path", {F{"T.CAT", "t"}}, "REN T.CAT ../GIF.CAT", {F{"T.CAT", "t"}}},
         CommandCase{"DIR appending", {}, "DIR >> TEMP.DIR", {}},
         CommandCase{"DIR into a bad name", {}, "DIR > A/B", {}},
-        CommandCase{"DIRECTORY is not DIR", {}, "DIRX > TEMP.DIR", {}}));
+        CommandCase{"DIRECTORY is not DIR", {}, "DIRX > TEMP.DIR", {}}),
+                         testsupport::ByName());
 
 // Large enough to go through the write buffers many times over.
 TEST_F(DosTest, SortOfALargeCatalogueWithNewLinesAfterIt) {

@@ -12,6 +12,7 @@
 
 #include "dos/drives.h"
 #include "dos_fixture.h"
+#include "support/case_name.h"
 
 namespace dos_test {
 namespace {
@@ -102,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DirSizeTest,
                          ::testing::Values(SizeCase{0, "   "}, SizeCase{999, "   "},
                                            SizeCase{1000, "  1"}, SizeCase{999999, "999"},
                                            SizeCase{1234567, "234"}, SizeCase{9999999999, "999"},
-                                           SizeCase{10000500000, "999", "9999999999"}));
+                                           SizeCase{10000500000, "999", "9999999999"}),
+                         [](const auto& info) { return "Bytes" + std::to_string(info.param.size); });
 
 TEST(DirFormatTest, LineBreaksInTextCannotAddLines) {
   dos::Listing l;
@@ -126,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Labels, LabelTest,
                                            LabelCase{"a.b,c\"d*e", "A_B_C_D_E"},
                                            LabelCase{"summer-holiday-2024", "SUMMER-HOLI"},
                                            LabelCase{"caf\xc3\xa9 bar", "CAF_ BAR"},
-                                           LabelCase{"", "NO_NAME"}, LabelCase{"   ", "NO_NAME"}));
+                                           LabelCase{"", "NO_NAME"}, LabelCase{"   ", "NO_NAME"}),
+                         [](const auto& info) { return testsupport::Spelled(info.param.raw); });
 
 TEST(LabelTest, UdevEscapesAreUndone) {
   EXPECT_EQ(dos::UnescapeUdev("MY\\x20DISK"), "MY DISK");
@@ -219,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"MOON     GIF"}},
         PlaceCase{"a DOS path on the floppy in any case", "DIR A:\\pics\\*.GIF > TempDir", 'A',
                   {"DEEP     GIF"}},
-        PlaceCase{"the catalogue folder", "DIR *.* > TempDir", 'C', {}}));
+        PlaceCase{"the catalogue folder", "DIR *.* > TempDir", 'C', {}}),
+                         testsupport::ByName());
 
 // The absolute path depends on the test's folder.
 TEST_F(DirCommandTest, AnAbsolutePathWithBlanks) {
@@ -258,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(Places, DirNotReadyTest,
                                            "DIR C:*.GIF > TempDir", "DIR Z:\\*.GIF > TempDir",
                                            "DIR disks/Holiday/sunset.gif/*.GIF > TempDir",
                                            "DIR disks/Holiday/*.GIF;X > TempDir",
-                                           "DIR disks/Holiday/A.B.C > TempDir"));
+                                           "DIR disks/Holiday/A.B.C > TempDir"),
+                         [](const auto& info) { return testsupport::Words(info.param); });
 
 TEST_F(DirCommandTest, TheFloppyCannotClimbAboveTheMedium) {
   media = {folder.Path() / "disks/Holiday/Pics"};

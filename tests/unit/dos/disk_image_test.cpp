@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -231,6 +232,36 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"FolderChainIntoABadCluster", 12, [](const fs::path& p) { SetCluster(p, 12, 2, 0xFF7); },
                    "PHOTOS"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Replaces the first `from` in the image's bytes.
+void ReplaceBytes(const fs::path& p, const std::string& from, const std::string& to) {
+  std::string bytes;
+  {
+    std::ifstream in(p, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  size_t at = bytes.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  bytes.replace(at, from.size(), to);
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// An entry the directory walk passes over, as it does one with a blank
+// inside its 8.3 name (old tools wrote such names), would leave the disk
+// read in part: it is not read at all.
+TEST(ImagePlaceTest, AnEntryTheWalkPassesOverMakesTheDiskUnreadable) {
+  TempFolder folder;
+  FatImage image(folder.Path() / "DISK.IMG", 12, "HOLIDAY");
+  image.Folder("PHOTOS").Copy("PHOTOS/AXB.GIF", 10).Copy("PHOTOS/CD.GIF", 20).Copy("EF.GIF", 30);
+  ASSERT_TRUE(image.Ok());
+  ASSERT_TRUE(Dir(folder, "DISK.IMG/PHOTOS/*.*"));
+  ReplaceBytes(image.Path(), "AXB     GIF", "A B     GIF");
+  EXPECT_EQ(testsupport::ParseMdir(image.Mdir("/PHOTOS")).files.size(), 2u) << "mdir lists both";
+  EXPECT_FALSE(Dir(folder, "DISK.IMG/PHOTOS/*.*"));
+  auto root = Dir(folder, "DISK.IMG/*.*");
+  ASSERT_TRUE(root) << "the root folder is whole";
+  EXPECT_EQ(root->entries.size(), 1u);
+}
 
 // Not a FAT file system, or a file where a folder is named.
 TEST(ImagePlaceTest, AFileThatHoldsNoFatDiskIsNoDisk) {

@@ -127,6 +127,18 @@ TEST(FatDirEntryTest, NamesAsStored) {
   EXPECT_FALSE(dos::ReadDirEntry(DirEntry("SUNSET  GIF", 0x20).substr(0, 31)));
 }
 
+TEST(FatDirEntryTest, AFolderCountsItsEntriesUpToTheEndMark) {
+  const std::string folder = DirEntry(".          ", 0x10) + DirEntry("..         ", 0x10) +
+                             DirEntry("\x41" "B\0C\0D\0\0\0\0", 0x0F) +  // a long-name part
+                             DirEntry("ABCD    GIF", 0x20) + DirEntry("\xE5" "ONE    GIF", 0x20) +
+                             DirEntry("PHOTOS     ", 0x10) + DirEntry("LABEL      ", 0x08) +
+                             DirEntry(".HIDDEN    ", 0x22) +  // a name that starts with a dot
+                             std::string(32, '\0') + DirEntry("AFTER   GIF", 0x20);
+  EXPECT_EQ(dos::CountFolderEntries(folder), 4u);
+  EXPECT_EQ(dos::CountFolderEntries(folder.substr(0, 32 * 4 + 16)), 1u) << "a part entry is none";
+  EXPECT_EQ(dos::CountFolderEntries(""), 0u);
+}
+
 TEST(FatDirEntryTest, EntryNumbersCountSlotsFromTheFirstDataSector) {
   auto g = dos::ReadBootSector(FloppyBootSector());
   ASSERT_TRUE(g);
@@ -167,6 +179,8 @@ TEST(FatChainTest, FolderChains) {
                  Case{1, false, "a reserved cluster"}, Case{10, false, "beyond the disk"}})
     EXPECT_EQ(dos::FolderChainIsSound(g, fat, c.first), c.sound) << c.what;
   EXPECT_EQ(dos::FreeClusters(g, fat), 1u);
+  EXPECT_EQ(dos::FolderChain(g, fat, 2), (std::vector<uint32_t>{2, 3}));
+  EXPECT_TRUE(dos::FolderChain(g, fat, 6).empty());
 }
 
 TEST(FatChainTest, ALongLoopEndsWithinTheLargestFolder) {

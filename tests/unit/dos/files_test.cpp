@@ -5,6 +5,7 @@
 
 #include "dos/dos.h"
 #include "dos_fixture.h"
+#include "support/case_name.h"
 
 namespace dos_test {
 namespace {
@@ -32,7 +33,8 @@ TEST_P(AnyCaseTest, OpensTheExistingFileWhateverTheCase) {
 
 INSTANTIATE_TEST_SUITE_P(Names, AnyCaseTest,
                          ::testing::Values(AnyCase{"TempDir", "tempdir"}, AnyCase{"TEMPDIR", "tempdir"},
-                                           AnyCase{"gif.cat", "GIF.CAT"}, AnyCase{"Gif.Cat", "gIF.cAT"}));
+                                           AnyCase{"gif.cat", "GIF.CAT"}, AnyCase{"Gif.Cat", "gIF.cAT"}),
+                         [](const auto& info) { return testsupport::Spelled(info.param.onDisk) + "As" + testsupport::Spelled(info.param.openedAs); });
 
 TEST_F(DosTest, NewFilesAreCreatedInUpperCase) {
   int h = dos.Open("tempfile", dos::OpenMode::Output);
@@ -160,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"writing to a file open for input",
                     [](TempFolder& f) { f.Write("GIF.CAT", "g"); },
                     [](dos::Dos& d) { d.Write(d.Open("GIF.CAT", dos::OpenMode::Input), "x"); },
-                    dos::kBadFileMode}));
+                    dos::kBadFileMode}),
+                         testsupport::ByName());
 
 TEST_F(DosTest, ReadingAFileOpenForOutputIsBadFileMode) {
   int h = dos.Open("NEW.TXT", dos::OpenMode::Output);
@@ -278,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
         RecoveryCase{"the second when the first is missing", {"TEMP.CAT"}, {P{"GIF.CAT", "TEMP.CAT"}}},
         RecoveryCase{"names in any case", {"gif.cat", "temp.vol"},
                      {P{"GIF.VOL", "temp.vol"}, P{"gif.cat", "gif.cat"}}},
-        RecoveryCase{"no catalogue at all", {}, {}}));
+        RecoveryCase{"no catalogue at all", {}, {}}),
+                         testsupport::ByName());
 
 }  // namespace
 }  // namespace dos_test

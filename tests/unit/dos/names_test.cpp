@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace {
 
 struct CanonicalCase {
@@ -38,12 +40,19 @@ INSTANTIATE_TEST_SUITE_P(
                       CanonicalCase{"A\"B", std::nullopt}, CanonicalCase{"A,B", std::nullopt},
                       CanonicalCase{"A|B", std::nullopt}, CanonicalCase{"A\nB", std::nullopt},
                       CanonicalCase{"nul", std::nullopt}, CanonicalCase{"PRN.TXT", std::nullopt},
-                      CanonicalCase{"lpt1", std::nullopt}, CanonicalCase{"LPT", "LPT"}));
+                      CanonicalCase{"lpt1", std::nullopt}, CanonicalCase{"LPT", "LPT"}),
+                         [](const auto& info) { return testsupport::Spelled(info.param.name); });
 
 struct ShortCase {
   std::vector<std::string> longNames;
   std::vector<std::string> shortNames;
 };
+
+std::string ShortCaseName(const ::testing::TestParamInfo<ShortCase>& info) {
+  std::string name;
+  for (const auto& longName : info.param.longNames) name += (name.empty() ? "" : "_") + testsupport::Spelled(longName);
+  return name;
+}
 
 class ShortNamesTest : public ::testing::TestWithParam<ShortCase> {};
 
@@ -88,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Tails of other lengths from bases that share their start.
         ShortCase{{"AB~1.GIF", "ab cd.gif", "ab.c.gif"}, {"AB~1.GIF", "ABCD~1.GIF", "ABC~1.GIF"}},
         ShortCase{{"A B.GIF", "AB~1.GIF", "AB~2.GIF", "A  B.GIF"},
-                  {"AB~4.GIF", "AB~1.GIF", "AB~2.GIF", "AB~3.GIF"}}));
+                  {"AB~4.GIF", "AB~1.GIF", "AB~2.GIF", "AB~3.GIF"}}),
+                         ShortCaseName);
 
 // Hundreds of names that shorten alike, among real names that look like
 // tails: every one gets the lowest tail free when its turn comes (in name
@@ -141,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"S?N.GIF", "SN.GIF", false},
                       MatchCase{"SUNSET", "SUNSET.GIF", true},  // no dot: any extension
                       MatchCase{"*.G*", "A.GIF", true}, MatchCase{"*.G*", "A.JPG", false},
-                      MatchCase{"HOLIDA~1.*", "HOLIDA~1.GIF", true}));
+                      MatchCase{"HOLIDA~1.*", "HOLIDA~1.GIF", true}),
+                         [](const auto& info) { return testsupport::Spelled(info.param.pattern) + "_" + testsupport::Spelled(info.param.name); });
 
 TEST(PatternTest, PatternsWithForbiddenCharactersAreRefused) {
   for (const char* bad : {"A.B.C", "*.GIF;X", "a b.gif", "$(x)|y.*", "x\">y"})

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace {
 
 std::string Sorted(std::string_view text) {
@@ -50,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"the last line ending in a bare CR", "b\r\na\r", "a\r\nb\r\n"},
         SortCase{"sorted catalogue then sorted new lines",
                  "\"AB  1k  V1\"\r\n\"CD  2k  V1\"\r\n\"AA  3k  V2\"\r\n\"CE  4k  V2\"\r\n",
-                 "\"AA  3k  V2\"\r\n\"AB  1k  V1\"\r\n\"CD  2k  V1\"\r\n\"CE  4k  V2\"\r\n"}));
+                 "\"AA  3k  V2\"\r\n\"AB  1k  V1\"\r\n\"CD  2k  V1\"\r\n\"CE  4k  V2\"\r\n"}),
+                         testsupport::ByName());
 
 // Lines as the catalogue holds them, from a seeded generator.
 std::vector<std::string> CatalogueLines(size_t n, uint32_t seed) {
@@ -81,6 +84,11 @@ struct Blocks {
   const char* lineEnd = "\r\n";
 };
 
+std::string BlocksName(const ::testing::TestParamInfo<Blocks>& info) {
+  return std::to_string(info.param.blocks) + "BlocksOf" + std::to_string(info.param.lines) +
+         (std::string_view(info.param.lineEnd) == "\n" ? "Lf" : "CrLf");
+}
+
 class SortRunsTest : public ::testing::TestWithParam<Blocks> {};
 
 TEST_P(SortRunsTest, AnyNumberOfSortedBlocksGivesTheSortedWhole) {
@@ -104,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Blocks, SortRunsTest,
                                            Blocks{1000, 3000}, Blocks{3000, 3000},
                                            Blocks{1, 150000}, Blocks{2, 150000},
                                            Blocks{150000, 150000}, Blocks{2, 3000, "\n"},
-                                           Blocks{3, 150000, "\n"}, Blocks{300, 3000, "\n"}));
+                                           Blocks{3, 150000, "\n"}, Blocks{300, 3000, "\n"}),
+                         BlocksName);
 
 // A few new lines far apart in a long sorted catalogue: the spans copied
 // between them are from half to four times the output's pieces.

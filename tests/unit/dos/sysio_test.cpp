@@ -7,12 +7,19 @@
 #include <vector>
 
 #include "dos_fixture.h"
+#include "support/case_name.h"
 
 namespace dos_test {
 namespace {
 
 // Pieces of sizes around the buffer's (a megabyte) in every order: the file
 // holds them in the order written.
+std::string PiecesName(const ::testing::TestParamInfo<std::vector<size_t>>& info) {
+  std::string name = "Pieces";
+  for (size_t size : info.param) name += "_" + std::to_string(size);
+  return info.param.empty() ? "NoPieces" : name;
+}
+
 class ReplacementTest : public ::testing::TestWithParam<std::vector<size_t>> {};
 
 TEST_P(ReplacementTest, WritesThePiecesInOrder) {
@@ -39,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Pieces, ReplacementTest,
                                            std::vector<size_t>{100, 600000, 100},
                                            std::vector<size_t>{600000, 600000, 10},
                                            std::vector<size_t>{1, 3000000, 1, 1048576, 1},
-                                           std::vector<size_t>{524288, 524287, 524289}));
+                                           std::vector<size_t>{524288, 524287, 524289}),
+                         PiecesName);
 
 TEST(ReplacementDropTest, WithoutCommitTheTargetStaysAndNoTemporaryIsLeft) {
   TempFolder folder;

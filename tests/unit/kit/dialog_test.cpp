@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core_fixture.h"
+#include "support/case_name.h"
 
 namespace kit::testing {
 namespace {
@@ -204,7 +205,8 @@ TEST_P(DialogClickTest, AClickChoosesAButtonAndTheCloseBoxCancels) {
 INSTANTIATE_TEST_SUITE_P(Targets, DialogClickTest,
                          ::testing::Values(std::pair<std::string, int>{"Yes", 1}, std::pair<std::string, int>{"No", 2},
                                            std::pair<std::string, int>{"Later", 3},
-                                           std::pair<std::string, int>{"close box", 0}));
+                                           std::pair<std::string, int>{"close box", 0}),
+                         [](const auto& info) { return testsupport::Words(info.param.first); });
 
 TEST_F(DialogTest, WithoutAMouseClicksAreNotSeen) {
   kit.KitMouseStop();

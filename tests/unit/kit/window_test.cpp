@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core_fixture.h"
+#include "support/case_name.h"
 
 namespace kit::testing {
 namespace {
@@ -54,7 +55,8 @@ TEST_P(FrameTest, CornersAndEdges) {
 INSTANTIATE_TEST_SUITE_P(Styles, FrameTest,
                          ::testing::Values(FrameCase{0, {' ', ' ', ' ', ' ', ' ', ' '}},
                                            FrameCase{1, {218, 196, 191, 179, 192, 217}},
-                                           FrameCase{2, {201, 205, 187, 186, 200, 188}}));
+                                           FrameCase{2, {201, 205, 187, 186, 200, 188}}),
+                         [](const auto& info) { return "Style" + std::to_string(info.param.style); });
 
 struct ShadowCase {
   int position;
@@ -119,7 +121,8 @@ TEST_P(ShadowTest, ClosingLeavesCellsBesideTheShadowAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, ShadowTest,
                          ::testing::Values(ShadowCase{1, 1, -2}, ShadowCase{2, 1, 2},
-                                           ShadowCase{3, -1, -2}, ShadowCase{4, -1, 2}));
+                                           ShadowCase{3, -1, -2}, ShadowCase{4, -1, 2}),
+                         [](const auto& info) { return "Corner" + std::to_string(info.param.position); });
 
 // Three overlapping windows with shadows, closed in every order: the screen
 // must come back to what it was, and after each close it must be what the
@@ -167,7 +170,8 @@ TEST_P(CloseOrderTest, ScreenComesBackExactly) {
 INSTANTIATE_TEST_SUITE_P(Orders, CloseOrderTest,
                          ::testing::Values(std::array{2, 1, 3}, std::array{2, 3, 1},
                                            std::array{1, 2, 3}, std::array{1, 3, 2},
-                                           std::array{3, 2, 1}, std::array{3, 1, 2}));
+                                           std::array{3, 2, 1}, std::array{3, 1, 2}),
+                         [](const auto& info) { std::string name = "Close"; for (int w : info.param) name += std::to_string(w); return name; });
 
 TEST_F(WindowTest, PrintingIntoACoveredWindowSurvivesTheWindowAbove) {
   FillPattern();

@@ -30,7 +30,7 @@ struct Job {
   std::shared_ptr<testsupport::CapturePrinter> printer = std::make_shared<testsupport::CapturePrinter>();
 
   Job() {
-    kit.SetPrinterPort(printer);
+    ctx.SetPrinter(printer);
     state.PageLines.assign(context::kPageLines, "");
     state.DateText = "Sat 12/12/26";
     state.status = {1, 0, 3, 0, " 3", "", " .5 M"};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "support/case_name.h"
 
 namespace resources {
 namespace {
@@ -38,7 +39,8 @@ TEST_P(TopicChoice, TopicsNotInTheTableShowTopicZero) {
 
 INSTANTIATE_TEST_SUITE_P(Table, TopicChoice,
                          ::testing::Values(TopicCase{0, "Zero"}, TopicCase{12, "Twelve"}, TopicCase{5, "Zero"},
-                                           TopicCase{13, "Zero"}, TopicCase{99, "Zero"}, TopicCase{-1, "Zero"}));
+                                           TopicCase{13, "Zero"}, TopicCase{99, "Zero"}, TopicCase{-1, "Zero"}),
+                         [](const auto& info) { return "Topic" + testsupport::Number(info.param.topic); });
 
 struct NameCase {
   int fileMode;
@@ -66,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{0, "PICTDEX.HLP ", "HELP                ", 12, "HELPPICTDEX.HLP"},
                       NameCase{1, "PICTDEX.HLP ", "                    ", 12, "12.ggg"},
                       NameCase{1, "PICTDEX.HLP ", "HELP\\               ", 12, "HELP\\12.ggg"},
-                      NameCase{-3, "PICTDEX.HLP ", "", 0, "0.ggg"}));
+                      NameCase{-3, "PICTDEX.HLP ", "", 0, "0.ggg"}),
+                         [](const auto& info) { return "Gives" + testsupport::Spelled(info.param.expected); });
 
 // In the one-file-per-topic mode the topic starts at byte 0: the bytes at
 // 80 are part of the topic, not a topic count.
@@ -142,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CellLimit,
                                            CutCase{255, 255, 8160, kLoadOk, 32},
                                            CutCase{25, 80, 2001, kLoadNotFound, 0},
                                            CutCase{0, 80, 0, kLoadOk, 0},
-                                           CutCase{25, 0, 1, kLoadNotFound, 0}));
+                                           CutCase{25, 0, 1, kLoadNotFound, 0}),
+                         [](const auto& info) { const auto& c = info.param; return "Rows" + std::to_string(c.rows) + "Columns" + std::to_string(c.columns) + "Cells" + std::to_string(c.streamCells); });
 
 // A help file whose table says topic 0 is at `position`.
 File PointingAt(uint32_t position) {

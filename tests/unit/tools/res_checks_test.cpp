@@ -78,10 +78,10 @@ TEST_P(BrokenSource, BuildWritesNothingAndFails) {
 }
 
 const Breakage kBreakages[] = {
-    {"duplicate_field", "forms.toml", "{ field = 2, kind = \"bar\", caption = \"Change",
-     "{ field = 1, kind = \"bar\", caption = \"Change", R"(forms\.toml:\d+$)", "duplicate field number 1"},
-    {"field_out_of_order", "forms.toml", "{ field = 2, kind = \"entry\", row = 5",
-     "{ field = 7, kind = \"entry\", row = 5", R"(forms\.toml:\d+$)", "out of order"},
+    {"duplicate_field", "forms.toml", "{ field = 2, name = \"ChangeDrive\", kind = \"bar\"",
+     "{ field = 1, name = \"ChangeDrive\", kind = \"bar\"", R"(forms\.toml:\d+$)", "duplicate field number 1"},
+    {"field_out_of_order", "forms.toml", "{ field = 2, name = \"PrinterCode1\", kind = \"entry\", row = 5",
+     "{ field = 7, name = \"PrinterCode1\", kind = \"entry\", row = 5", R"(forms\.toml:\d+$)", "out of order"},
     {"offset_past_record", "forms.toml", "caption = \"Return\", hot_key = \"R\", row = 18, column = 46, group = 1, offset = 12",
      "caption = \"Return\", hot_key = \"R\", row = 18, column = 46, group = 1, offset = 13", R"(forms\.toml:\d+$)",
      "runs past the form record of 14 bytes"},
@@ -107,8 +107,8 @@ const Breakage kBreakages[] = {
      R"(forms\.toml:\d+$)", "narrower than the button, which takes 10 columns"},
     {"fields_on_top_of_each_other", "forms.toml", "row = 19, column = 24", "row = 19, column = 10",
      R"(forms\.toml:\d+$)", "lies over field 1"},
-    {"main_menu_item_not_choosable", "menus.toml", "{ kind = \"item\", text = \"List the Catalogue\"",
-     "{ kind = \"disabled\", text = \"List the Catalogue\"", R"(menus\.toml:\d+$)", "choosable item 5 (code 1105)"},
+    {"main_menu_item_not_choosable", "menus.toml", "{ kind = \"item\", name = \"ListCatalogue\"",
+     "{ kind = \"disabled\", name = \"ListCatalogue\"", R"(menus\.toml:\d+$)", "choosable item 5 (code 1105)"},
     {"drive_field_too_short", "forms.toml", "width = 22, type = \"text\", offset = 0, size = 22",
      "width = 20, type = \"text\", offset = 0, size = 20", R"(forms\.toml:\d+$)",
      "text entry field of 22 characters"},
@@ -127,6 +127,8 @@ const Breakage kBreakages[] = {
     {"toml_syntax", "menus.toml", "normal = 0x1F", "normal = = 0x1F", R"(menus\.toml:\d+$)", ""},
     {"help_line_not_in_code_page", "help/menu.toml", "Opens the delete screen", "Opens the ☃ screen",
      R"(menu\.toml:\d+$)", "not in code page 437"},
+    {"name_not_a_name", "forms.toml", "name = \"NextPage\"", "name = \"next page\"", R"(forms\.toml:\d+$)",
+     "must be a capital followed by letters and digits"},
     {"title_too_long", "screens/04.toml", "title = \" Default Drive \"",
      "title = \" The Default Drive Entry \"", R"(04\.toml:\d+$)", "at most 20 fit"},
 };

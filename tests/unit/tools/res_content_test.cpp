@@ -8,6 +8,7 @@
 #include "resources/help_reader.h"
 #include "resources/writer.h"
 #include "tools/pictdexrc/project.h"
+#include "support/case_name.h"
 
 namespace pictdexrc {
 namespace {
@@ -103,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, FormFields,
                                            FieldWanted{6, 1, true, 30, 0, 30}, FieldWanted{6, 2, true, 11, 30, 11},
                                            FieldWanted{6, 3, true, 11, 41, 11}, FieldWanted{6, 4, true, 11, 52, 11},
                                            FieldWanted{6, 5, false, 0, 63, 2}, FieldWanted{6, 12, false, 0, 65, 2},
-                                           FieldWanted{6, 13, false, 0, 65, 2}));
+                                           FieldWanted{6, 13, false, 0, 65, 2}),
+                         [](const auto& info) { return "Form" + std::to_string(info.param.form) + "Field" + std::to_string(info.param.field); });
 
 // The form records the program hands over: every value lies inside them.
 TEST_F(Compiled, FormValuesStayInsideTheRecordsTheProgramGives) {
@@ -149,7 +151,8 @@ TEST_P(Screens, AreLargeEnoughAndHoldTheirForm) {
 INSTANTIATE_TEST_SUITE_P(Help, Screens,
                          ::testing::Values(ScreenWanted{2, 18, 72, 1}, ScreenWanted{4, 1, 22, 2}, ScreenWanted{6, 17, 61, 3},
                                            ScreenWanted{8, 3, 25, 4}, ScreenWanted{10, 15, 73, 5},
-                                           ScreenWanted{12, 8, 12, 6}));
+                                           ScreenWanted{12, 8, 12, 6}),
+                         [](const auto& info) { return "Topic" + std::to_string(info.param.topic); });
 
 TEST_F(Compiled, HelpTopicsAreHelpWindowsWithTheFooter) {
   for (int t : {0, 21, 23, 25, 27, 29, 31}) {

@@ -1,13 +1,13 @@
 #pragma once
-// The listing screen (main menu code 1105): the whole catalogue in two
+// The listing screen: the whole catalogue in two
 // columns of 16 lines, or the volume names in four columns of 16, a page at
 // a time, read from the files as they are listed.
 namespace context {
 class Context;
 }
 
-namespace output {
+namespace screens {
 
 void ListCatalogue(context::Context& ctx);
 
-}  // namespace output
+}  // namespace screens

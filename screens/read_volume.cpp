@@ -1,4 +1,4 @@
-#include "catalogue/read_volume_screen.h"
+#include "screens/read_volume.h"
 
 #include <array>
 #include <cstdint>
@@ -9,15 +9,15 @@
 #include "catalogue/read_volume.h"
 #include "catalogue/recovery.h"
 #include "catalogue/status.h"
+#include "resources/contract.h"
 
-namespace catalogue {
+namespace screens {
+using namespace catalogue;
 using context::kResourceFile;
 
 namespace {
 
-constexpr int kScreenTopic = 2, kScreenForm = 1;
-constexpr int kDriveTopic = 4, kDriveForm = 2;
-enum Button { kReadVolume = 1, kChangeDrive = 2, kBack = 3 };
+namespace button = res::Field::ReadVolume;
 
 // The message area: rows 2-6, columns 50-71 of the screen window.
 constexpr int kMessageColumn = 50, kMessageWidth = 22;
@@ -33,7 +33,7 @@ constexpr std::string_view kDriveLabel = "Default Drive = ";
 constexpr size_t kDriveRoom = 49 - kDriveColumn - kDriveLabel.size();
 constexpr std::string_view kEllipsis = "...";
 
-constexpr size_t kDriveFieldWidth = 22;
+constexpr size_t kDriveFieldWidth = res::Record::DefaultDrive;
 
 void ShowDefaultDrive(context::Context& ctx) {
   ctx.kit.KitWindowPrint(kDriveRow, kDriveColumn, kit::KitColor(1, 7),
@@ -144,6 +144,7 @@ void ReadVolume(context::Context& ctx, int screenWindow) {
       try {
         quiet.CloseAll();
       } catch (const dos::RunError&) {
+        // A close that fails still frees its handle; the read starts afresh.
       }
       if (RecoverCatalogueFiles(quiet)) ComputeStatus(0, files, ctx.state.status, ctx.state.settings);
     }
@@ -152,14 +153,14 @@ void ReadVolume(context::Context& ctx, int screenWindow) {
 
 void ChangeDefaultDrive(context::Context& ctx) {
   kit::Kit& kit = ctx.kit;
-  kit.KitHelpScreen(kDriveTopic, ctx.state.HelpRequest);
+  kit.KitHelpScreen(res::Topic::DefaultDrive, ctx.state.HelpRequest);
   const int formWindow = kit.CurrentWindow();
   // Blank each time: what is typed is the new drive, not text put in
   // front of the old one; Enter on the blank field keeps the drive.
   std::array<uint8_t, kDriveFieldWidth> field;
   field.fill(' ');
   kit.KitSetFormData(formWindow, field);
-  kit.KitLoadForm(kResourceFile, kDriveForm, formWindow);
+  kit.KitLoadForm(kResourceFile, res::Form::DefaultDrive, formWindow);
   kit.KitShowForm();
   kit.KitSetEnterEndsEntry(1);
 
@@ -192,13 +193,13 @@ std::string DefaultDriveText(std::string_view drive) {
 
 void ReadVolumeScreen(context::Context& ctx) {
   kit::Kit& kit = ctx.kit;
-  kit.KitHelpScreen(kScreenTopic, ctx.state.HelpRequest);
+  kit.KitHelpScreen(res::Topic::ReadVolume, ctx.state.HelpRequest);
   const int screenWindow = kit.CurrentWindow();
-  std::array<uint8_t, 2> record{};
+  std::array<uint8_t, res::Record::ReadVolume> record{};
   kit.KitSetFormData(screenWindow, record);
-  kit.KitLoadForm(kResourceFile, kScreenForm, screenWindow);
+  kit.KitLoadForm(kResourceFile, res::Form::ReadVolume, screenWindow);
   record = {1, 0};
-  kit.KitSetFocus(kReadVolume);
+  kit.KitSetFocus(button::ReadDisk);
   ShowDefaultDrive(ctx);
   kit.KitShowForm();
   kit.KitMouseShow();
@@ -222,15 +223,15 @@ void ReadVolumeScreen(context::Context& ctx) {
 
     BlankMessageRow(kit, 2);
     switch (choice.value) {
-      case kReadVolume:
+      case button::ReadDisk:
         kit.KitWindowPrint(2, kMessageColumn, kit::KitColor(11, 0), " Reading Disk Volume ");
         ReadVolume(ctx, screenWindow);
-        kit.KitSetFieldState(kReadVolume, 0);
+        kit.KitSetFieldState(button::ReadDisk, 0);
         break;
-      case kChangeDrive:
+      case button::ChangeDrive:
         ChangeDefaultDrive(ctx);
         break;
-      case kBack:
+      case button::Back:
         kit.KitCloseWindow(screenWindow);
         kit.KitMouseHide();
         return;
@@ -240,4 +241,4 @@ void ReadVolumeScreen(context::Context& ctx) {
   }
 }
 
-}  // namespace catalogue
+}  // namespace screens

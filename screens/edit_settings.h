@@ -3,7 +3,7 @@
 // file pattern; saved whole into the settings file.
 #include "context/context.h"
 
-namespace output {
+namespace screens {
 
 // The command of the main menu.
 void EditSettings(context::Context& ctx);
@@ -13,4 +13,4 @@ void EditSettings(context::Context& ctx);
 // written: on a full or read-only disk the old one stays as it was.
 void SaveSettings(context::Context& ctx);
 
-}  // namespace output
+}  // namespace screens

@@ -1,22 +1,18 @@
-#include "output/settings.h"
+#include "screens/edit_settings.h"
 
 #include "catalogue/file_names.h"
 #include "catalogue/files.h"
 #include "catalogue/lines.h"
 #include "catalogue/status.h"
 #include "dos/sysio.h"
+#include "resources/contract.h"
 
-namespace output {
+namespace screens {
 using context::kResourceFile;
 
 namespace {
 
-constexpr int kSettingsScreen = 12;
-constexpr int kSettingsForm = 6;
-constexpr int kDriveField = 1;
-constexpr int kPatternButton = 5;
-constexpr int kSaveButton = 12;
-constexpr int kCancelButton = 13;
+namespace field = res::Field::EditSettings;
 constexpr const char* kPicturePattern = "*.GIF";
 
 // The file type the pattern asks for ("GIF"), blinking yellow after "Type *.".
@@ -59,17 +55,17 @@ void EditSettings(context::Context& ctx) {
   kit::Kit& kit = ctx.kit;
   context::Settings& settings = ctx.state.settings;
 
-  kit.KitHelpScreen(kSettingsScreen, ctx.state.HelpRequest);
+  kit.KitHelpScreen(res::Topic::EditSettings, ctx.state.HelpRequest);
   const int window = kit.CurrentWindow();
   kit.KitSetFormData(window, settings.record.Bytes());
-  kit.KitLoadForm(kResourceFile, kSettingsForm, window);
+  kit.KitLoadForm(kResourceFile, res::Form::EditSettings, window);
   kit.KitShowForm();
   kit.KitMousePlace(7, 58);
   kit.KitMouseShow();
-  kit.KitSetFocus(kDriveField);
+  kit.KitSetFocus(field::Drive);
   ShowFileType(ctx);
-  kit.KitSetFieldState(kSaveButton, 0);
-  kit.KitSetFieldState(kCancelButton, 0);
+  kit.KitSetFieldState(field::Save, 0);
+  kit.KitSetFieldState(field::Cancel, 0);
 
   for (bool leave = false; !leave;) {
     settings.record.SetInteger(5, 0);
@@ -78,18 +74,18 @@ void EditSettings(context::Context& ctx) {
     if (choice.kind == context::Choice::Leave) break;
     if (choice.kind != context::Choice::Button) continue;
     switch (choice.value) {
-      case kPatternButton:
+      case field::Pattern:
         // In memory at once, kept even when the screen is left unsaved.
         settings.FilePattern = kPicturePattern;
         ShowFileType(ctx);
-        kit.KitSetFieldState(kPatternButton, 1);
-        kit.KitSetFocus(kSaveButton);
+        kit.KitSetFieldState(field::Pattern, 1);
+        kit.KitSetFocus(field::Save);
         break;
-      case kSaveButton:
+      case field::Save:
         SaveSettings(ctx);
         leave = true;
         break;
-      case kCancelButton:
+      case field::Cancel:
         leave = true;
         break;
       default:
@@ -100,4 +96,4 @@ void EditSettings(context::Context& ctx) {
   kit.KitMouseHide();
 }
 
-}  // namespace output
+}  // namespace screens

@@ -1,12 +1,12 @@
 #pragma once
-// The read-volume screen behind main-menu code 1101: read the disk in the
-// default drive into the catalogue, change the default drive, or go back.
+// The read-volume screen: read the disk in the default drive into the
+// catalogue, change the default drive, or go back.
 #include <string>
 #include <string_view>
 
 #include "context/context.h"
 
-namespace catalogue {
+namespace screens {
 
 // Returns when the screen is left; its window is closed on every way out.
 void ReadVolumeScreen(context::Context& ctx);
@@ -16,4 +16,4 @@ void ReadVolumeScreen(context::Context& ctx);
 // folder that tells it apart, behind "...".
 std::string DefaultDriveText(std::string_view defaultDrive);
 
-}  // namespace catalogue
+}  // namespace screens

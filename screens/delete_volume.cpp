@@ -1,4 +1,4 @@
-#include "catalogue/delete_volume.h"
+#include "screens/delete_volume.h"
 
 #include <algorithm>
 #include <array>
@@ -14,20 +14,15 @@
 #include "catalogue/volume_facts.h"
 #include "catalogue/status.h"
 #include "context/context.h"
+#include "resources/contract.h"
 
-namespace catalogue {
+namespace screens {
+using namespace catalogue;
 using context::kResourceFile;
 
 namespace {
 
-constexpr int kDeleteScreen = 10;
-constexpr int kDeleteForm = 5;
-
-// Fields of the delete form.
-constexpr int kNameField = 1;
-constexpr int kDeleteButton = 2;
-constexpr int kNextPageButton = 3;
-constexpr int kLeaveButton = 4;
+namespace field = res::Field::DeleteVolume;
 constexpr size_t kNameFieldWidth = 12;
 constexpr size_t kRecordInteger = 12;  // offset of the record's 16-bit integer
 
@@ -60,20 +55,20 @@ class DeleteScreen {
       const context::Choice choice = context::WaitForChoice(ctx_, {.pauseOnLeave = true, .takeEnter = true});
       if (choice.kind == context::Choice::Leave) break;  // the pause has been played
       if (choice.kind == context::Choice::Enter) {
-        kit_.KitSetFocus(kDeleteButton);
+        kit_.KitSetFocus(field::Delete);
         continue;
       }
       if (choice.kind != context::Choice::Button) continue;
-      if (choice.value == kLeaveButton) break;
-      if (choice.value == kDeleteButton && record_[0] != 0) {
+      if (choice.value == field::Back) break;
+      if (choice.value == field::Delete && record_[0] != 0) {
         Delete();
         ShowVolumes();
-      } else if (choice.value == kNextPageButton) {
+      } else if (choice.value == field::NextPage) {
         ShowPage();
-        kit_.KitSetFieldState(kNextPageButton, 1);
-        kit_.KitSetFocus(kNameField);
+        kit_.KitSetFieldState(field::NextPage, 1);
+        kit_.KitSetFocus(field::VolumeName);
       } else {
-        kit_.KitSetFocus(kNameField);
+        kit_.KitSetFocus(field::VolumeName);
       }
     }
     files_.CloseAll();
@@ -83,14 +78,14 @@ class DeleteScreen {
 
  private:
   void Open() {
-    kit_.KitHelpScreen(kDeleteScreen, ctx_.state.HelpRequest);
+    kit_.KitHelpScreen(res::Topic::DeleteVolume, ctx_.state.HelpRequest);
     window_ = kit_.CurrentWindow();
     kit_.KitSetFormData(window_, record_);
-    kit_.KitLoadForm(kResourceFile, kDeleteForm, window_);
+    kit_.KitLoadForm(kResourceFile, res::Form::DeleteVolume, window_);
     pageStart_ = 1;
     record_[kRecordInteger] = 1;
     record_[kRecordInteger + 1] = 0;
-    kit_.KitSetFocus(kNameField);
+    kit_.KitSetFocus(field::VolumeName);
     kit_.KitShowForm();
     kit_.KitMouseShow();
     kit_.KitMousePlace(20, 30);
@@ -156,14 +151,14 @@ class DeleteScreen {
 
     kit_.KitCloseTopWindow();
     std::fill(record_.begin(), record_.begin() + kNameFieldWidth, ' ');
-    kit_.KitSetFocus(kNameField);
+    kit_.KitSetFocus(field::VolumeName);
     pageStart_ = 1;
   }
 
   context::Context& ctx_;
   kit::Kit& kit_;
   CatalogueFiles files_;
-  std::array<uint8_t, 14>& record_;
+  std::array<uint8_t, res::Record::DeleteVolume>& record_;
   int window_ = 0;
   int volumes_ = 0;
   int64_t pageStart_ = 1;
@@ -173,4 +168,4 @@ class DeleteScreen {
 
 void DeleteVolume(context::Context& ctx) { DeleteScreen(ctx).Run(); }
 
-}  // namespace catalogue
+}  // namespace screens

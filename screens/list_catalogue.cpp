@@ -1,4 +1,4 @@
-#include "output/list_catalogue.h"
+#include "screens/list_catalogue.h"
 
 #include <array>
 #include <cstdint>
@@ -9,19 +9,14 @@
 #include "catalogue/files.h"
 #include "catalogue/lines.h"
 #include "context/context.h"
+#include "resources/contract.h"
 
-namespace output {
+namespace screens {
 using context::kResourceFile;
 
 namespace {
 
-constexpr int kListingScreen = 6;
-constexpr int kListingForm = 3;
-
-// Buttons of the listing form.
-constexpr int kListWholeCatalogue = 1;
-constexpr int kListVolumes = 2;
-constexpr int kLeave = 3;
+namespace button = res::Field::ListCatalogue;
 
 // The list area inside the window.
 constexpr int kFirstRow = 2;
@@ -57,15 +52,15 @@ class ListingScreen {
       const context::Choice choice = context::WaitForChoice(ctx_);
       if (choice.kind == context::Choice::Leave) break;  // the pause has been played
       if (choice.kind != context::Choice::Button) continue;
-      if (choice.value == kLeave) break;
-      if (choice.value == kListWholeCatalogue)
+      if (choice.value == button::Back) break;
+      if (choice.value == button::WholeCatalogue)
         ListWholeCatalogue();
-      else if (choice.value == kListVolumes)
+      else if (choice.value == button::Volumes)
         ListVolumes();
       else
         continue;
       kit_.KitMouseShow();
-      kit_.KitSetFieldState(1, 1);
+      kit_.KitSetFieldState(button::WholeCatalogue, 1);
     }
     kit_.KitCloseWindow(window_);
     kit_.KitMouseHide();
@@ -73,12 +68,12 @@ class ListingScreen {
 
  private:
   void Open() {
-    kit_.KitHelpScreen(kListingScreen, ctx_.state.HelpRequest);
+    kit_.KitHelpScreen(res::Topic::ListCatalogue, ctx_.state.HelpRequest);
     window_ = kit_.CurrentWindow();
     kit_.KitSetFormData(window_, record_);
-    kit_.KitLoadForm(kResourceFile, kListingForm, window_);
+    kit_.KitLoadForm(kResourceFile, res::Form::ListCatalogue, window_);
     record_ = {1, 0};  // one 16-bit integer, little-endian
-    kit_.KitSetFocus(1);
+    kit_.KitSetFocus(button::WholeCatalogue);
     kit_.KitShowForm();
   }
 
@@ -168,11 +163,11 @@ class ListingScreen {
   kit::Kit& kit_;
   catalogue::CatalogueFiles files_;
   int window_ = 0;
-  std::array<uint8_t, 2> record_{};
+  std::array<uint8_t, res::Record::ListCatalogue> record_{};
 };
 
 }  // namespace
 
 void ListCatalogue(context::Context& ctx) { ListingScreen(ctx).Run(); }
 
-}  // namespace output
+}  // namespace screens
