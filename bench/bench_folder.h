@@ -3,6 +3,8 @@
 // exit, and best-of-N timing with ratios to a baseline measured in the same
 // run (the machine is shared, so absolute figures wander; ratios less so).
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "catalogue/lines.h"
 
@@ -39,6 +42,32 @@ inline std::filesystem::path MakeCatalogueFolder(int64_t lines, int64_t volumes)
   std::ofstream(folder / "GIF.CFG", std::ios::binary)
       << Quote("A:") << Quote("") << Quote("") << Quote("27 15") << Quote("*.GIF");
   return folder;
+}
+
+// Runs argv with its output read from a pipe and thrown away (GNU grep
+// stops at the first match when its output is /dev/null); its exit status.
+inline int RunPiped(const std::vector<std::string>& argv) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  char buf[65536];
+  while (read(fds[0], buf, sizeof buf) > 0) {
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class Folders {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_folder.h"
 #include "catalogue/lines.h"
 
 namespace {
@@ -48,37 +49,12 @@ fs::path Folder() {
   return folder;
 }
 
-// Runs argv with its output read from a pipe and thrown away; its exit status.
-int RunPiped(const std::vector<std::string>& argv) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  char buf[65536];
-  while (read(fds[0], buf, sizeof buf) > 0) {
-  }
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::string Pictdex() { return (fs::read_symlink("/proc/self/exe").parent_path() / "pictdex").string(); }
 
 void BM_PictdexFind(benchmark::State& state) {
   const auto folder = Folder().string();
   for (auto _ : state)
-    if (RunPiped({Pictdex(), "-C", folder, "find", kWord}) != 0) state.SkipWithError("find failed");
+    if (bench::RunPiped({Pictdex(), "-C", folder, "find", kWord}) != 0) state.SkipWithError("find failed");
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 
@@ -87,20 +63,20 @@ void BM_PictdexFind(benchmark::State& state) {
 void BM_PictdexExportCsv(benchmark::State& state) {
   const auto folder = Folder().string();
   for (auto _ : state)
-    if (RunPiped({Pictdex(), "-C", folder, "export", "--format", "csv"}) != 0) state.SkipWithError("export failed");
+    if (bench::RunPiped({Pictdex(), "-C", folder, "export", "--format", "csv"}) != 0) state.SkipWithError("export failed");
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 
 void BM_PictdexCheck(benchmark::State& state) {
   const auto folder = Folder().string();
-  for (auto _ : state) RunPiped({Pictdex(), "-C", folder, "check"});  // 1: no volume file, so faults
+  for (auto _ : state) bench::RunPiped({Pictdex(), "-C", folder, "check"});  // 1: no volume file, so faults
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 
 void BM_GrepCount(benchmark::State& state) {
   const auto file = (Folder() / "GIF.CAT").string();
   for (auto _ : state)
-    if (RunPiped({"grep", "-c", "-i", kWord, file}) != 0) state.SkipWithError("grep failed");
+    if (bench::RunPiped({"grep", "-c", "-i", kWord, file}) != 0) state.SkipWithError("grep failed");
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 

@@ -1,12 +1,16 @@
 #include "catalogue/read_volume.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "catalogue/file_names.h"
 #include "catalogue/files.h"
 #include "catalogue/folder_holds.h"
 #include "catalogue/journal.h"
 #include "catalogue/lines.h"
+#include "catalogue/volume_facts.h"
+#include "dos/dir.h"
 
 namespace catalogue {
 namespace {
@@ -85,13 +89,25 @@ AddedVolume AddVolume(CatalogueFiles& files, AddVolumeView& view) {
   int newLines = files.Open(kNewLines, dos::OpenMode::Output);
   volumes = files.Open(kVolumeFile, dos::OpenMode::Append);
   int64_t sizeTotal = 0;
+  std::vector<std::string> lines;
   for (int64_t i = 0; i < entryCount; ++i) {
     std::string line = files.ReadItem(converted);
     sizeTotal += KValue(line);
     files.WriteLine(newLines, line);
+    lines.push_back(std::move(line));
   }
   files.WriteLine(volumes, VolumeLine(name, sizeTotal, entryCount));
   files.CloseAll();
+
+  // The whole names and such beside the catalogue, inside the change: a
+  // crash from here on drops them with the volume.
+  const dos::Listing* disk = files.Dos().LastListing();
+  std::optional<std::vector<PictureFacts>> facts;
+  if (disk) facts = ListingFacts(*disk, name, lines);
+  lines.clear();
+  if (facts) {
+    if (auto why = KeepVolumeFacts(files.Dos(), name, *facts)) view.FactsNotKept(*why);
+  }
 
   files.DeleteFile(kConvertedLines);
   files.RunCommand(kSortNewLinesCommand);

@@ -28,6 +28,9 @@ class AddVolumeView {
   virtual void NewLine(int64_t /*index*/, int64_t /*count*/, std::string_view /*line*/) {}
   // The merge into the catalogue files begins.
   virtual void Saving() {}
+  // GIF.DB could not keep the volume's whole names and such; the catalogue
+  // files are none the worse.
+  virtual void FactsNotKept(std::string_view /*why*/) {}
 };
 
 enum class AddResult { Added, Refused };

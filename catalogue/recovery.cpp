@@ -10,6 +10,7 @@
 #include "catalogue/files.h"
 #include "catalogue/journal.h"
 #include "catalogue/rewrite.h"
+#include "catalogue/volume_facts.h"
 #include "dos/dos.h"
 #include "dos/names.h"
 
@@ -58,6 +59,9 @@ bool RollVolumeChange(dos::Dos& dos) {
       if (entry->change == kAddingVolume && entry->firstCatalogue && files.Exists(kCatalogueFile) &&
           EmptyFile(dos.Resolve(kCatalogueFile)))
         files.DeleteFile(kCatalogueFile);
+      // Its whole names go with it; a GIF.DB that cannot be changed now is
+      // no reason to keep the catalogue's own change cut.
+      DropVolumeFacts(dos, entry->name);
     }
     // A journal cut while being written came before any file was touched.
     files.CloseAll();

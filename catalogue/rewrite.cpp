@@ -7,6 +7,7 @@
 #include "catalogue/folder_holds.h"
 #include "catalogue/journal.h"
 #include "catalogue/lines.h"
+#include "catalogue/volume_facts.h"
 
 namespace catalogue {
 namespace {
@@ -44,11 +45,15 @@ void DropVolume(CatalogueFiles& files, std::string_view name) {
   DropFromCatalogueFile(files, name);
 }
 
-void DeleteVolumeFiles(CatalogueFiles& files, std::string_view name) {
+std::optional<std::string> DeleteVolumeFiles(CatalogueFiles& files, std::string_view name) {
   dos::Dos::Hold hold = HoldForChange(files.Dos());
   BeginVolumeChange(files, kDeletingVolume, name);
   DropVolume(files, name);
+  // Its whole names go too, inside the change: a crash before this is
+  // finished by the recovery, which drops them as well.
+  std::optional<std::string> why = DropVolumeFacts(files.Dos(), name);
   EndVolumeChange(files);
+  return why;
 }
 
 }  // namespace catalogue

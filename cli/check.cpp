@@ -5,9 +5,12 @@
 #include <functional>
 #include <optional>
 #include <map>
+#include <set>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
+#include "catalogue/facts_store.h"
 #include "catalogue/file_names.h"
 #include "catalogue/lines.h"
 #include "catalogue/reading_rule.h"
@@ -195,7 +198,67 @@ bool ScanLines(dos::Dos& dos, std::string_view name, Io io, Report& report, OnLi
 
 }  // namespace
 
-int Check(const Folder& folder, Io io) {
+int Check(const Folder& folder, Io io) { return Check(folder, false, io); }
+
+namespace {
+
+// GIF.DB holds rows for a volume only while GIF.VOL holds the volume, and
+// then one row a catalogue line. With `repair`, rows of volumes that are
+// gone are dropped, and a file that cannot be read is put aside.
+void CheckFacts(const Folder& folder, const std::map<std::string, int64_t>& filesOfVolume, bool repair,
+                Report& report, Io io) {
+  auto name = dos::FindNoCase(folder, catalogue::kFactsFile);
+  if (!name) return;
+  const std::string file(catalogue::kFactsFile);
+  std::unique_ptr<catalogue::FactsStore> store;
+  try {
+    store = catalogue::FactsStore::Open((folder / *name).string(), repair ? catalogue::FactsStore::Access::Write
+                                                                          : catalogue::FactsStore::Access::Read);
+  } catch (const catalogue::FactsError& e) {
+    std::string what = e.what();
+    bool locked = what.find("locked") != std::string::npos || what.find("busy") != std::string::npos;
+    if (repair && !locked) {
+      const std::string aside = file + ".BAD";
+      std::error_code ec;
+      std::filesystem::rename(folder / *name, folder / aside, ec);
+      if (!ec) {
+        io.out << file << ": " << what << "; put aside as " << aside
+               << "; the whole names of the pictures catalogued so far could not be saved\n";
+        return;
+      }
+    }
+    report.Fault(file, 0, what + (repair ? "; could not repair it" : ""));
+    return;
+  }
+  try {
+    std::map<std::string, int64_t> rows = store->RowCounts();
+    std::set<std::string> keep;
+    for (const auto& [volume, files] : filesOfVolume) keep.insert(volume);
+    for (const auto& [volume, count] : rows) {
+      std::string shown = Quoted(catalogue::WithoutTrailingBlanks(volume));
+      auto v = filesOfVolume.find(volume);
+      if (v == filesOfVolume.end()) {
+        if (!repair)
+          report.Fault(file, 0, "volume " + shown + " has " + std::to_string(count) + " rows but no line in " +
+                                    std::string(catalogue::kVolumeFile) + "; `pictdex check --repair` drops them");
+      } else if (v->second >= 0 && v->second != count) {
+        report.Fault(file, 0, "volume " + shown + " has " + std::to_string(count) + " rows; " +
+                                  std::string(catalogue::kVolumeFile) + " says " + std::to_string(v->second) +
+                                  " files" + (repair ? "; could not repair it" : ""));
+      }
+    }
+    if (repair)
+      for (const auto& volume : store->DropVolumesNotIn(keep))
+        io.out << file << ": dropped the rows of volume " << Quoted(catalogue::WithoutTrailingBlanks(volume))
+               << ", which " << catalogue::kVolumeFile << " does not hold\n";
+  } catch (const catalogue::FactsError& e) {
+    report.Fault(file, 0, e.what() + std::string(repair ? "; could not repair it" : ""));
+  }
+}
+
+}  // namespace
+
+int Check(const Folder& folder, bool repair, Io io) {
   auto find = [&](std::string_view name) { return dos::FindNoCase(folder, name).has_value(); };
   bool cat = find(catalogue::kCatalogueFile);
   bool vol = find(catalogue::kVolumeFile);
@@ -300,6 +363,11 @@ int Check(const Folder& folder, Io io) {
                          std::to_string(t.files) + (t.files == 1 ? " catalogue line" : " catalogue lines") + " but no line in " +
                          std::string(catalogue::kVolumeFile));
   }
+  std::map<std::string, int64_t> filesOfVolume;
+  // A count in thousands ("12k") is no exact number of rows to compare with.
+  for (const auto& [name, v] : volumes)
+    filesOfVolume[name] = v.files.ends_with('k') ? -1 : catalogue::CountFieldValue(v.files);
+  CheckFacts(folder, filesOfVolume, repair, report, io);
   report.Close();
   if (report.Faults() == 0) {
     io.out << "sound: " << catalogueLines << " catalogue lines, " << volumeLines << " volumes\n";

@@ -1,6 +1,8 @@
 #include "cli/commands.h"
 
+#include <ctime>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -10,11 +12,13 @@
 #include "catalogue/size_units.h"
 #include "catalogue/files.h"
 #include "catalogue/settings.h"
+#include "cli/facts.h"
 #include "cli/file_errors.h"
 #include "cli/folder_hold.h"
 #include "cli/line_scan.h"
 #include "cli/name_pattern.h"
 #include "cli/text_out.h"
+#include "cli/word_matcher.h"
 #include "dos/names.h"
 
 namespace cli {
@@ -87,59 +91,161 @@ std::string PictureExtension(const Folder& folder) {
 
 std::string Trimmed(std::string_view text) { return catalogue::WithoutTrailingBlanks(text); }
 
+// The volume names GIF.VOL holds (none when it cannot be read).
+std::set<std::string> CataloguedVolumes(const Folder& folder) {
+  std::set<std::string> names;
+  dos::Dos dos(folder);
+  catalogue::CatalogueFiles files(dos);
+  try {
+    if (!files.Exists(catalogue::kVolumeFile)) return names;
+    int handle = files.Open(catalogue::kVolumeFile, dos::OpenMode::Input);
+    while (!files.AtEnd(handle)) names.emplace(catalogue::VolumeLineName(files.ReadItem(handle)));
+    files.CloseAll();
+  } catch (const dos::RunError&) {
+    // Then no volume's rows count: the answer comes from GIF.CAT alone.
+  }
+  return names;
+}
+
 }  // namespace
 
 int Find(const Folder& folder, const std::vector<std::string>& patterns, Io io) {
-  std::vector<NamePattern> wanted;
+  return Find(folder, patterns, FactFilter{}, io);
+}
+
+int Find(const Folder& folder, const std::vector<std::string>& patterns, const FactFilter& filter, Io io) {
+  auto cat = LocateCatalogue(folder, io);
+  if (!cat.usable) return kTrouble;
+  Facts facts(folder, io.err);
+  // Patterns on the 8.3 name, and the same (with those no 8.3 pattern can
+  // be, such as "beach at n*.gif") on the whole name where GIF.DB keeps it.
+  std::vector<NamePattern> wordPatterns, wildcardPatterns;
+  std::vector<std::string> longWords, longWildcards;
   for (const auto& text : patterns) {
-    auto p = NamePattern::Parse(text);
-    if (!p) {
+    const bool wildcard = text.find_first_of("*?.") != std::string::npos;
+    (wildcard ? longWildcards : longWords).push_back(text);
+    if (auto p = NamePattern::Parse(text)) {
+      (wildcard ? wildcardPatterns : wordPatterns).push_back(*p);
+      continue;
+    }
+    bool printable = !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
+    if (!facts.Usable() || !printable) {
       io.err << "pictdex: not a name pattern: " << Printable(text) << "\n";
       return kTrouble;
     }
-    wanted.push_back(*p);
   }
-  auto cat = LocateCatalogue(folder, io);
-  if (!cat.usable) return kTrouble;
   if (!cat.path) return kNone;
   const std::string extension = PictureExtension(folder);
-  int64_t found = 0;
-  auto each = [&](const std::string& item) {
-    std::string_view base = catalogue::BaseNameOf(item);
-    for (const auto& p : wanted) {
-      if (p.Matches(base, extension)) {
-        io.out << Printable(Trimmed(item)) << '\n';
-        ++found;
-        break;
-      }
+  if (facts.Usable()) facts.KeepVolumes(CataloguedVolumes(folder));
+
+  // The lines found, in catalogue order, each with its facts where known
+  // and how often GIF.CAT holds it.
+  struct Found {
+    std::optional<catalogue::PictureFacts> facts;
+    int64_t times = 0;
+  };
+  std::map<std::string, Found> found;
+  auto consider = [&](std::string_view item, std::optional<catalogue::PictureFacts> known, bool inCatalogue) {
+    auto at = found.find(std::string(item));
+    if (at != found.end()) {
+      at->second.times += inCatalogue;
+      return;
     }
+    if (!filter.VolumePasses(catalogue::CatalogueLineVolume(item))) return;
+    if (!known) known = facts.Of(item);
+    if (known ? !filter.Passes(*known) : !filter.PassesWithoutFacts(catalogue::KValue(item))) return;
+    found.emplace(std::string(item), Found{std::move(known), inCatalogue ? 1 : 0});
+  };
+
+  // Whole names: each volume's list of them read at memory speed.
+  if (facts.Usable() && !patterns.empty()) {
+    WordMatcher matcher(longWords);
+    try {
+      std::vector<std::pair<std::string, int64_t>> hits;
+      facts.Store()->ForEachNameList([&](std::string_view volume, std::string_view names) {
+        if (!facts.HasRows(volume)) return;
+        matcher.ForEachLineHolding(names, [&](int64_t n) { hits.emplace_back(volume, n); });
+        if (longWildcards.empty()) return;
+        int64_t n = 0;
+        for (size_t at = 0; at < names.size(); ++n) {
+          size_t end = std::min(names.find('\n', at), names.size());
+          std::string_view name = names.substr(at, end - at);
+          if (std::any_of(longWildcards.begin(), longWildcards.end(),
+                          [&](const std::string& w) { return WildcardMatches(w, name); }))
+            hits.emplace_back(volume, n);
+          at = end + 1;
+        }
+      });
+      for (const auto& [volume, n] : hits)
+        if (auto row = facts.Store()->Row(volume, n)) {
+          const std::string line = row->line;
+          consider(line, std::move(row), false);
+        }
+    } catch (const catalogue::FactsError& e) {
+      facts.Complain(e.what());
+    }
+  }
+
+  // Short names: the catalogue file itself.
+  const bool manyWords = wordPatterns.size() > 4;  // then one pass for all of them
+  std::vector<std::string> shortWords;
+  for (const auto& w : longWords) shortWords.push_back(w);
+  WordMatcher shortMatcher(manyWords ? shortWords : std::vector<std::string>{});
+  auto shortNameMatches = [&](std::string_view item) {
+    if (patterns.empty()) return true;
+    std::string_view base = catalogue::BaseNameOf(item);
+    auto matches = [&](const NamePattern& p) { return p.Matches(base, extension); };
+    return (manyWords ? shortMatcher.Holds(Trimmed(base))
+                      : std::any_of(wordPatterns.begin(), wordPatterns.end(), matches)) ||
+           std::any_of(wildcardPatterns.begin(), wildcardPatterns.end(), matches);
+  };
+  auto each = [&](const std::string& item) {
+    if (shortNameMatches(item)) consider(item, std::nullopt, true);
   };
   std::vector<std::string> literals;
-  for (const auto& p : wanted) literals.push_back(p.Literal());
-  bool everyOneHasALiteral =
+  for (const auto& p : wordPatterns) literals.push_back(p.Literal());
+  for (const auto& p : wildcardPatterns) literals.push_back(p.Literal());
+  const bool everyOneHasALiteral =
+      !patterns.empty() && !manyWords &&
       std::none_of(literals.begin(), literals.end(), [](const std::string& l) { return l.empty(); });
   if (everyOneHasALiteral) {
     // Only the lines holding a pattern's plain characters can match: the
-    // rest of the file is passed over at the speed of memchr.
-    dos::Dos dos(folder);
-    try {
-      int handle = dos.Open(catalogue::kCatalogueFile, dos::OpenMode::Input);
-      const int64_t cut = ScanLinesHolding(dos, handle, literals, [&](std::string_view line) {
-        catalogue::TextSource source(line);
-        while (!source.AtEnd()) each(catalogue::ReadItemFrom(source));
-      });
-      dos.CloseAll();
-      if (cut > 0)
-        io.err << "pictdex: " << catalogue::kCatalogueFile << ": " << cut
-               << (cut == 1 ? " line is" : " lines are")
-               << " too long for a catalogue line and searched only in part; `pictdex check` shows where\n";
-    } catch (const dos::RunError& e) {
-      return FileError(io, catalogue::kCatalogueFile, e.number);
+    // rest of the file is passed over at the speed of memchr. A word longer
+    // than a base name matches none.
+    std::erase_if(literals, [](const std::string& l) { return l.size() > 8; });
+    if (!literals.empty()) {
+      dos::Dos dos(folder);
+      try {
+        int handle = dos.Open(catalogue::kCatalogueFile, dos::OpenMode::Input);
+        const int64_t cut = ScanLinesHolding(dos, handle, literals, [&](std::string_view line) {
+          catalogue::TextSource source(line);
+          while (!source.AtEnd()) each(catalogue::ReadItemFrom(source));
+        });
+        dos.CloseAll();
+        if (cut > 0)
+          io.err << "pictdex: " << catalogue::kCatalogueFile << ": " << cut
+                 << (cut == 1 ? " line is" : " lines are")
+                 << " too long for a catalogue line and searched only in part; `pictdex check` shows where\n";
+      } catch (const dos::RunError& e) {
+        return FileError(io, catalogue::kCatalogueFile, e.number);
+      }
     }
   } else if (!ForEachItem(folder, catalogue::kCatalogueFile, io, each)) {
     return kTrouble;
   }
-  return found ? kOk : kNone;
+
+  for (const auto& [item, f] : found) {
+    for (int64_t i = 0; i < std::max<int64_t>(1, f.times); ++i) {
+      if (f.facts)
+        io.out << Printable(catalogue::FixedText(item, catalogue::kCatalogueLineWidth)) << "  "
+               << FactsText(*f.facts) << '\n';
+      else
+        io.out << Printable(Trimmed(item)) << '\n';
+    }
+  }
+  return found.empty() ? kNone : kOk;
 }
 
 int Volumes(const Folder& folder, Io io) {
@@ -157,21 +263,41 @@ int Dupes(const Folder& folder, Io io) {
   auto cat = LocateCatalogue(folder, io);
   if (!cat.usable) return kTrouble;
   if (!cat.path) return kNone;
+  Facts facts(folder, io.err);
   // The catalogue is sorted by name, then size: the copies of one picture
   // stand together, so one group at a time is all that is held.
   std::string key, previous;
-  std::vector<std::string> volumes;
+  struct Copy {
+    std::string volume;
+    std::optional<int64_t> size;  // exact, where GIF.DB knows it
+  };
+  std::vector<Copy> copies;
   bool sorted = true;
   int64_t groups = 0;
+  auto print = [&](const std::vector<std::string>& volumes) {
+    // The catalogue's own columns: name, size, then each volume 11 wide.
+    std::string line = catalogue::FixedText(key, catalogue::kSizeColumn + catalogue::kSizeFieldWidth);
+    for (const auto& v : volumes) line += "  " + catalogue::FixedText(v, 11);
+    io.out << Printable(Trimmed(line)) << '\n';
+    ++groups;
+  };
   auto flush = [&] {
-    if (volumes.size() > 1) {
-      // The catalogue's own columns: name, size, then each volume 11 wide.
-      std::string line = catalogue::FixedText(key, catalogue::kSizeColumn + catalogue::kSizeFieldWidth);
-      for (const auto& v : volumes) line += "  " + catalogue::FixedText(v, 11);
-      io.out << Printable(Trimmed(line)) << '\n';
-      ++groups;
+    // Copies whose exact sizes differ are different pictures; a copy of
+    // unknown exact size may be a copy of any of them.
+    std::set<int64_t> sizes;
+    for (const auto& c : copies)
+      if (c.size) sizes.insert(*c.size);
+    std::vector<std::optional<int64_t>> kinds(sizes.begin(), sizes.end());
+    if (kinds.empty()) kinds.push_back(std::nullopt);
+    for (const auto& kind : kinds) {
+      std::vector<std::string> volumes;
+      for (const auto& c : copies)
+        if ((!c.size || !kind || *c.size == *kind) &&
+            std::find(volumes.begin(), volumes.end(), c.volume) == volumes.end())
+          volumes.push_back(c.volume);
+      if (volumes.size() > 1) print(volumes);
     }
-    volumes.clear();
+    copies.clear();
   };
   bool ok = ForEachItem(folder, catalogue::kCatalogueFile, io, [&](const std::string& item) {
     if (item < previous) sorted = false;
@@ -182,8 +308,9 @@ int Dupes(const Folder& folder, Io io) {
       flush();
       key = picture;
     }
-    std::string volume(catalogue::CatalogueLineVolume(item));
-    if (std::find(volumes.begin(), volumes.end(), volume) == volumes.end()) volumes.push_back(volume);
+    Copy copy{std::string(catalogue::CatalogueLineVolume(item)), std::nullopt};
+    if (auto known = facts.Of(item)) copy.size = known->size;
+    copies.push_back(std::move(copy));
   });
   flush();
   if (!ok) return kTrouble;
@@ -196,24 +323,58 @@ int Dupes(const Folder& folder, Io io) {
 int Export(const Folder& folder, ExportFormat format, Io io) {
   auto cat = LocateCatalogue(folder, io);
   if (!cat.usable) return kTrouble;
+  Facts facts(folder, io.err);
+  // A catalogue with GIF.DB has the pictures' facts as further fields; one
+  // made before it is exported as it always was.
+  const bool withFacts = facts.Usable();
   bool json = format == ExportFormat::Json;
   if (json)
     io.out << "[";
   else
-    io.out << "name,size_k,volume\r\n";
+    io.out << (withFacts ? "name,size_k,volume,long_name,folder,size,modified,width,height\r\n"
+                         : "name,size_k,volume\r\n");
   bool first = true;
   auto each = [&](const std::string& item) {
     std::string_view name = catalogue::BaseNameOf(item);
     std::string volume(catalogue::CatalogueLineVolume(item));
     int64_t k = catalogue::KValue(item);
+    std::optional<catalogue::PictureFacts> known = facts.Of(item);
+    std::string modified;
+    if (known && known->modified) {
+      std::time_t t = static_cast<std::time_t>(*known->modified);
+      std::tm tm{};
+      char text[32];
+      if (localtime_r(&t, &tm) && std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &tm)) modified = text;
+    }
     if (json) {
       nlohmann::ordered_json line;
       line["name"] = JsonText(Trimmed(name));
       line["size_k"] = k;
       line["volume"] = JsonText(Trimmed(volume));
-      io.out << (first ? "\n  " : ",\n  ") << line.dump(-1, ' ', true);
+      // Every field typed; null where GIF.DB does not know it.
+      if (withFacts) {
+        line["long_name"] = known ? nlohmann::ordered_json(known->longName) : nullptr;
+        line["folder"] = known ? nlohmann::ordered_json(known->folder) : nullptr;
+        line["size"] = known ? nlohmann::ordered_json(known->size) : nullptr;
+        line["modified"] = modified.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(modified);
+        line["width"] = known && known->width ? nlohmann::ordered_json(*known->width) : nullptr;
+        line["height"] = known && known->height ? nlohmann::ordered_json(*known->height) : nullptr;
+      }
+      io.out << (first ? "\n  " : ",\n  ")
+             << line.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
     } else {
-      io.out << CsvField(Trimmed(name)) << ',' << k << ',' << CsvField(Trimmed(volume)) << "\r\n";
+      io.out << CsvField(Trimmed(name)) << ',' << k << ',' << CsvField(Trimmed(volume));
+      if (withFacts) io.out << ',';
+      if (known) {
+        io.out << CsvText(known->longName) << ',' << CsvText(known->folder) << ',' << known->size << ','
+               << modified << ',';
+        if (known->width) io.out << *known->width;
+        io.out << ',';
+        if (known->height) io.out << *known->height;
+      } else if (withFacts) {
+        io.out << ",,,,,";
+      }
+      io.out << "\r\n";
     }
     first = false;
   };

@@ -25,7 +25,11 @@ struct Io {
 
 using Folder = std::filesystem::path;
 
+struct FactFilter;
 int Find(const Folder& folder, const std::vector<std::string>& patterns, Io io);
+// With GIF.DB: a pattern matches the whole name too, and the filters test
+// the pictures' exact facts.
+int Find(const Folder& folder, const std::vector<std::string>& patterns, const FactFilter& filter, Io io);
 int Volumes(const Folder& folder, Io io);
 int Dupes(const Folder& folder, Io io);
 enum class ExportFormat { Csv, Json };
@@ -39,6 +43,8 @@ int Read(const Folder& folder, const std::vector<std::string>& paths, Io io);
 // Deletes each volume named exactly (11 characters, as the delete screen
 // compares them); one line each. 1 when any was not catalogued.
 int Delete(const Folder& folder, const std::vector<std::string>& labels, Io io);
+// As Check, and drops what GIF.DB holds of volumes that GIF.VOL does not.
+int Check(const Folder& folder, bool repair, Io io);
 // Writes the settings file; refuses when one exists. No drive: the folder's
 // disks/ when it has one, else A:.
 int Init(const Folder& folder, const std::optional<std::string>& drive, Io io);

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/facts.h"
 #include "cli/text_out.h"
 
 #ifndef PICTDEX_VERSION
@@ -60,7 +61,17 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   std::vector<std::string> patterns;
   auto* find = app.add_subcommand(
       "find", "Pictures whose name matches a DOS wildcard pattern or holds a word");
-  find->add_option("PATTERN", patterns, "SUN*.GIF, ?OAT*, or a word such as sun")->required();
+  find->add_option("PATTERN", patterns,
+                   "SUN*.GIF, ?OAT*, or a word such as sun; with GIF.DB the whole name is searched too");
+  std::string larger, smaller, since, until, atLeast, volumeLabel;
+  find->add_option("--larger", larger, "Only pictures of more than SIZE bytes (500k, 2.5M, 1G)")
+      ->option_text("SIZE");
+  find->add_option("--smaller", smaller, "Only pictures of fewer than SIZE bytes")->option_text("SIZE");
+  find->add_option("--since", since, "Only pictures dated DATE (2024-07-05) or later")->option_text("DATE");
+  find->add_option("--until", until, "Only pictures dated DATE or earlier")->option_text("DATE");
+  find->add_option("--at-least", atLeast, "Only pictures of at least W pixels by H (1024x768)")
+      ->option_text("WxH");
+  find->add_option("--volume", volumeLabel, "Only pictures on the volume LABEL")->option_text("LABEL");
   auto* volumes = app.add_subcommand("volumes", "The volumes with their file counts and sizes");
   auto* dupes = app.add_subcommand("dupes", "Pictures catalogued on more than one volume");
   std::string format;
@@ -76,6 +87,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   std::vector<std::string> labels;
   auto* deleteCmd = app.add_subcommand("delete", "Deletes each volume from the catalogue");
   deleteCmd->add_option("LABEL", labels, "The volume's name exactly as `pictdex volumes` shows it")->required();
+  bool repair = false;
+  check->add_flag("--repair", repair, "Drops what GIF.DB holds of volumes that GIF.VOL does not");
   std::optional<std::string> drive;
   auto* init = app.add_subcommand("init", "Writes a settings file GIF.CFG where none exists");
   init->add_option("--drive", drive, "The default drive: A:, B: or a folder ending in /")
@@ -98,11 +111,29 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   }
   Io io{out, err};
   if (wait) io.lockWait = std::chrono::milliseconds(-1);
-  if (*find) return Find(folder, patterns, io);
+  if (*find) {
+    FactFilter filter;
+    auto bad = [&](std::string_view option, const std::string& value) {
+      err << "pictdex: find: " << option << ": not understood: " << Printable(value) << "\n";
+      return kTrouble;
+    };
+    if (!larger.empty() && !(filter.larger = ParseSize(larger))) return bad("--larger", larger);
+    if (!smaller.empty() && !(filter.smaller = ParseSize(smaller))) return bad("--smaller", smaller);
+    if (!since.empty() && !(filter.since = ParseDate(since))) return bad("--since", since);
+    if (!until.empty() && !(filter.until = ParseDate(until))) return bad("--until", until);
+    if (!atLeast.empty() && !(filter.atLeast = ParseDimensions(atLeast))) return bad("--at-least", atLeast);
+    if (!volumeLabel.empty()) filter.volume = volumeLabel;
+    if (patterns.empty() && !filter.OnFacts() && !filter.volume) {
+      err << "pictdex: find: give a PATTERN or a filter (--larger, --smaller, --since, --until, --at-least, "
+             "--volume)\n";
+      return kTrouble;
+    }
+    return Find(folder, patterns, filter, io);
+  }
   if (*volumes) return Volumes(folder, io);
   if (*dupes) return Dupes(folder, io);
   if (*exportCmd) return Export(folder, format == "json" ? ExportFormat::Json : ExportFormat::Csv, io);
-  if (*check) return Check(folder, io);
+  if (*check) return Check(folder, repair, io);
   if (*read) return Read(folder, paths, io);
   if (*deleteCmd) return Delete(folder, labels, io);
   if (*init) return Init(folder, drive, io);

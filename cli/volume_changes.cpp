@@ -6,8 +6,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "catalogue/file_names.h"
+#include "catalogue/facts_store.h"
 #include "catalogue/files.h"
 #include "catalogue/lines.h"
 #include "catalogue/read_volume.h"
@@ -101,12 +103,32 @@ std::string ReadError(int number) {
   return DosErrorText(number);
 }
 
+
+// GIF.DB's trouble said once for the whole command.
+struct FactsComplaint {
+  explicit FactsComplaint(Io io) : io(io) {}
+  void operator()(std::string_view why) {
+    if (!std::exchange(said, true))
+      io.err << "pictdex: " << catalogue::kFactsFile << ": " << Printable(why)
+             << "; the catalogue is changed all the same, without the pictures' whole names\n";
+  }
+  Io io;
+  bool said = false;
+};
+
+struct ReadView : catalogue::AddVolumeView {
+  explicit ReadView(FactsComplaint& complain) : complain(complain) {}
+  void FactsNotKept(std::string_view why) override { complain(why); }
+  FactsComplaint& complain;
+};
+
 }  // namespace
 
 int Read(const Folder& folder, const std::vector<std::string>& paths, Io io) {
   const std::unique_ptr<Session> session = OpenSession(folder, io);
   if (!session) return kTrouble;
-  catalogue::AddVolumeView quiet;
+  FactsComplaint complain(io);
+  ReadView quiet(complain);
   int status = kOk;
   for (const std::string& path : paths) {
     try {
@@ -133,6 +155,7 @@ int Delete(const Folder& folder, const std::vector<std::string>& labels, Io io) 
   const std::unique_ptr<Session> session = OpenSession(folder, io);
   if (!session) return kTrouble;
   catalogue::CatalogueFiles& files = session->files;
+  FactsComplaint complain(io);
   int status = kOk;
   for (const std::string& label : labels) {
     // Compared as the delete screen compares: the exact 11 characters.
@@ -153,7 +176,7 @@ int Delete(const Folder& folder, const std::vector<std::string>& labels, Io io) 
         if (status == kOk) status = kNone;
         continue;
       }
-      catalogue::DeleteVolumeFiles(files, name);
+      if (auto why = catalogue::DeleteVolumeFiles(files, name)) complain(*why);
       io.out << "deleted " << Shown(name) << ' '
              << Figures(catalogue::CountFieldValue(catalogue::CountFieldOf(*line)),
                         catalogue::TotalFieldK(catalogue::TotalFieldOf(*line)))

@@ -233,6 +233,9 @@ void Dos::RunDir(std::string_view place, std::string_view output) {
     // the drive is not ready: reading it runs past its end.
     if (listing) out.Write(FormatListing(*listing));
     out.Commit();
+    // What the text does not show (whole names, folders), for the reader of
+    // the listing just written.
+    KeepListing(std::move(listing));
   });
 }
 

@@ -11,6 +11,10 @@
 
 namespace dos {
 
+// How much of each file's start a listing keeps: a GIF's header up to its
+// logical screen size.
+inline constexpr size_t kHeadBytes = 10;
+
 struct Listing {
   char letter = 'C';
   std::string label;
@@ -25,6 +29,9 @@ struct Listing {
     // its root ("\\" or "\\PHOTOS\\2024"), in those full names.
     std::string longName;
     std::string folder = "\\";
+    // The file's first bytes (up to kHeadBytes): a picture's header, for
+    // its width and height; empty where they cannot be read.
+    std::string head;
   };
   std::vector<Entry> entries;  // in the order listed
   uint64_t bytesFree = 0;

@@ -176,6 +176,9 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
     e.modified = clock.ToTime(own->date, own->time);
     e.longName = n.name;
     e.folder = folderText;
+    // A picture's header lies at the start of its first cluster.
+    if (auto at = ClusterOffset(*g, own->firstCluster); at && own->size > 0)
+      e.head = ReadBytes(fs.get(), *at, std::min<size_t>(own->size, kHeadBytes)).value_or("");
     l.entries.push_back(std::move(e));
   }
 

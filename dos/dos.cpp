@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos/dir.h"
 #include "dos/drives.h"
 #include "dos/names.h"
 #include "dos/sysio.h"
@@ -56,6 +57,7 @@ struct Dos::Shared {
   std::optional<FolderLock> lock;
   int lockDepth = 0;
   std::shared_ptr<LockWait> lockWait;
+  std::optional<Listing> lastListing;
 
   explicit Shared(std::filesystem::path f) : folder(std::move(f)) {}
   ~Shared() {
@@ -85,6 +87,12 @@ Dos::Dos(Dos&&) noexcept = default;
 Dos& Dos::operator=(Dos&&) noexcept = default;
 
 Dos Dos::WithHandler(ErrorCallback handler) const { return Dos(shared_, std::move(handler)); }
+
+const Listing* Dos::LastListing() const {
+  return shared_->lastListing ? &*shared_->lastListing : nullptr;
+}
+
+void Dos::KeepListing(std::optional<Listing> listing) { shared_->lastListing = std::move(listing); }
 
 const std::filesystem::path& Dos::Folder() const { return shared_->folder; }
 

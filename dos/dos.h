@@ -35,6 +35,8 @@ using FaultHook = std::function<void(std::string_view step)>;
 enum class OpenMode { Input, Output, Append };
 
 // The catalogue folder and its open files.
+struct Listing;
+
 class Dos {
  public:
   // The quiet view of a folder: failures are thrown as RunError.
@@ -59,6 +61,9 @@ class Dos {
   void Fail(int errorNumber) const;
 
   void SetFaultHook(FaultHook hook);
+  // The last listing DIR wrote, with what its text does not show; none
+  // when the place could not be read.
+  const Listing* LastListing() const;
 
   // Runs op; on failure (op throws RunError) calls the callback and, when it
   // returns, runs op again. The way every public operation here is built, and
@@ -178,6 +183,7 @@ class Dos {
   RenameResult RenameIfFree(std::string_view from, std::string_view to);
   void RunSort(std::string_view input, std::string_view output, bool append);
   void RunDir(std::string_view place, std::string_view output);
+  void KeepListing(std::optional<Listing> listing);
   void RunRen(std::string_view from, std::string_view to);
   std::vector<std::filesystem::path> FindMedia() const;
 

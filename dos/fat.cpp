@@ -34,6 +34,7 @@ std::optional<FatGeometry> ReadBootSector(std::string_view s) {
   uint64_t rootSectors = (uint64_t{rootEntries} * 32 + g.sectorSize - 1) / g.sectorSize;
   if (data + rootSectors >= total) return std::nullopt;
   g.firstDataSector = static_cast<uint32_t>(data);
+  g.firstClusterSector = static_cast<uint32_t>(data + rootSectors);
   g.clusterCount = static_cast<uint32_t>((total - data - rootSectors) / g.sectorsPerCluster);
   // The type is the count of clusters, never the label in the boot sector.
   g.fatBits = g.clusterCount < 4085 ? 12 : g.clusterCount < 65525 ? 16 : 32;
@@ -80,6 +81,11 @@ std::time_t DosClock::ToTime(uint16_t date, uint16_t time) {
     at->second = std::mktime(&tm);
   }
   return at->second + (time >> 5 & 63) * 60 + (time & 31) * 2;
+}
+
+std::optional<uint64_t> ClusterOffset(const FatGeometry& g, uint32_t cluster) {
+  if (cluster < 2 || cluster - 2 >= g.clusterCount) return std::nullopt;
+  return (uint64_t{g.firstClusterSector} + uint64_t{cluster - 2} * g.sectorsPerCluster) * g.sectorSize;
 }
 
 uint64_t DirEntryOffset(const FatGeometry& g, uint64_t inum) {

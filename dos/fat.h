@@ -20,6 +20,7 @@ struct FatGeometry {
   // The first sector after the allocation tables: the root folder of FAT12
   // and FAT16, the first cluster of FAT32.
   uint32_t firstDataSector = 0;
+  uint32_t firstClusterSector = 0;  // where cluster 2, the first of the data, begins
   uint32_t clusterCount = 0;
   uint64_t totalSectors = 0;
   uint32_t rootSectors = 0;  // FAT12 and FAT16's root folder region; 0 on FAT32
@@ -70,6 +71,9 @@ class DosClock {
  private:
   std::map<uint32_t, std::time_t> hours_;
 };
+
+// Where cluster `cluster` begins on the disk; nullopt for no cluster of it.
+std::optional<uint64_t> ClusterOffset(const FatGeometry& g, uint32_t cluster);
 
 // Where the short entry of the file system's entry number `inum` lies: entry
 // numbers count 32-byte slots from the first data sector, starting at 3.

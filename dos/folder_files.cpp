@@ -1,7 +1,9 @@
 #include "dos/folder_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -57,6 +59,21 @@ EntryKind KindOfEntry(int statError, mode_t statMode, int lstatError, mode_t lst
   return brokenLink ? EntryKind::kLeftOut : EntryKind::kUnreadable;
 }
 
+namespace {
+
+// The first bytes of a file, for the picture's size; a file that cannot be
+// read still lists (DIR shows what it cannot open), with nothing of it.
+std::string FileHead(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return {};
+  char buf[kHeadBytes];
+  ssize_t n = ::pread(fd, buf, sizeof buf, 0);
+  ::close(fd);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+}  // namespace
+
 std::optional<Listing> ReadFolderFiles(const std::filesystem::path& folder,
                                        std::string_view pattern, const std::string& volumeFolder) {
   std::vector<VfatName> names;
@@ -87,6 +104,7 @@ std::optional<Listing> ReadFolderFiles(const std::filesystem::path& folder,
     e.modified = st.st_mtime;
     e.longName = n.name;
     e.folder = volumeFolder;
+    e.head = FileHead(path);
     l.entries.push_back(std::move(e));
   }
   return l;

@@ -145,7 +145,7 @@ TEST(ReadVolume, LeavesBothFilesExactlyAsExpected) {
 
     EXPECT_EQ(run.folder.Read("GIF.CAT"), Quoted(c.expectedCatalogue));
     EXPECT_EQ(run.folder.Read("GIF.VOL"), Quoted(c.expectedVolumes));
-    EXPECT_EQ(run.Names(), (std::vector<std::string>{"GIF.CAT", "GIF.CFG", "GIF.VOL", "disks"}));
+    EXPECT_EQ(run.Names(), (std::vector<std::string>{"GIF.CAT", "GIF.CFG", "GIF.DB", "GIF.VOL", "disks"}));
     EXPECT_EQ(run.program->State().status.CatalogueExists, 1);
     // The status line as the final prompt shows it.
     const kit::VideoMemory* done = run.backend.FirstWith(kDone);
@@ -314,7 +314,7 @@ TEST(ReadVolume, DriveNotReadyShowsErrorSixtyTwoAndTheDiskIsReadOnceItIsIn) {
     }
     // No listing or other temporary file is left, whatever the answer.
     std::vector<std::string> expected{"GIF.CFG", "GIF.VOL", "disks"};
-    if (answer == 'O') expected.insert(expected.begin(), "GIF.CAT");
+    if (answer == 'O') expected = {"GIF.CAT", "GIF.CFG", "GIF.DB", "GIF.VOL", "disks"};
     EXPECT_EQ(run.Names(), expected);
   }
 }

@@ -73,6 +73,14 @@ class FatImage {
     std::filesystem::remove(source);
     return *this;
   }
+  // A file holding `bytes`.
+  FatImage& CopyBytes(const std::string& name, const std::string& bytes) {
+    std::filesystem::path source = path_.string() + ".source";
+    std::ofstream(source, std::ios::binary) << bytes;
+    Tool({"mcopy", "-i", path_.string(), source.string(), "::" + name});
+    std::filesystem::remove(source);
+    return *this;
+  }
   FatImage& Folder(const std::string& name) { return Tool({"mmd", "-i", path_.string(), "::" + name}); }
   FatImage& Delete(const std::string& name) { return Tool({"mdel", "-i", path_.string(), "::" + name}); }
   FatImage& Attribute(const std::string& flags, const std::string& name) {

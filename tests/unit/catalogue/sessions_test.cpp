@@ -94,7 +94,7 @@ TEST(Sessions, TwoReadsStartedTogetherBothGetIn) {
     const std::vector<std::string> lines = after.Items("GIF.CAT");
     EXPECT_EQ(lines.size(), 7u);
     EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"GIF.CAT", "GIF.CFG", "GIF.VOL", "disks"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"GIF.CAT", "GIF.CFG", "GIF.DB", "GIF.VOL", "disks"}));
     if (HasFailure()) break;
   }
 }
@@ -160,7 +160,10 @@ TEST(Sessions, AHolderKilledIsRecoveredAtOnce) {
     ClearStaleWorkingFiles(quiet);
     EXPECT_EQ(folder.Read("GIF.CAT"), cat);
     EXPECT_EQ(folder.Read("GIF.VOL"), vol);
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"GIF.CAT", "GIF.CFG", "GIF.VOL", "disks"}));
+    // GIF.DB is there once a change got as far as its rows (and holds none of them now).
+    std::vector<std::string> names = folder.Names();
+    std::erase(names, "GIF.DB");
+    EXPECT_EQ(names, (std::vector<std::string>{"GIF.CAT", "GIF.CFG", "GIF.VOL", "disks"}));
   }
   EXPECT_GT(killed, 10);
 }

@@ -65,7 +65,8 @@ TEST(ReadCommand, AddsEachDiskAndSaysSo) {
                                               VolumeLine("FAMILY", 4, 1), VolumeLine("HOLIDAY", 3245, 2)}));
   // No working file is left behind.
   for (const std::string& name : c.folder.Names())
-    EXPECT_TRUE(name == "GIF.CAT" || name == "GIF.VOL" || name == "GIF.CFG" || name == "disks") << name;
+    EXPECT_TRUE(name == "GIF.CAT" || name == "GIF.VOL" || name == "GIF.CFG" || name == "GIF.DB" || name == "disks")
+        << name;
 }
 
 TEST(ReadCommand, RefusesACataloguedVolumeAndGoesOn) {

@@ -1,0 +1,73 @@
+#include "catalogue/volume_facts.h"
+
+#include "catalogue/lines.h"
+#include "dos/dir.h"
+#include "dos/dos.h"
+#include "dos/names.h"
+
+namespace catalogue {
+namespace {
+
+std::string DatabasePath(dos::Dos& dos) {
+  auto found = dos::FindNoCase(dos.Folder(), kFactsFile);
+  return (dos.Folder() / (found ? *found : std::string(kFactsFile))).string();
+}
+
+// "\\PHOTOS\\2024" as "PHOTOS/2024"; the root as "".
+std::string FolderPath(std::string_view dosFolder) {
+  std::string out;
+  for (char c : dosFolder) out += c == '\\' ? '/' : c;
+  while (!out.empty() && out.front() == '/') out.erase(out.begin());
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<PictureFacts>> ListingFacts(const dos::Listing& listing, std::string_view volumeName,
+                                                      const std::vector<std::string>& lines) {
+  if (listing.entries.size() != lines.size()) return std::nullopt;
+  std::vector<PictureFacts> facts;
+  facts.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const dos::Listing::Entry& e = listing.entries[i];
+    const std::string base = e.shortName.substr(0, e.shortName.find('.'));
+    if (FixedText(base, 8) != std::string_view(lines[i]).substr(0, 8)) return std::nullopt;
+    PictureFacts f;
+    f.volume = std::string(volumeName);
+    f.line = lines[i];
+    f.shortName = WithoutTrailingBlanks(lines[i].substr(0, 8));
+    f.longName = e.longName.empty() ? e.shortName : e.longName;
+    f.folder = FolderPath(e.folder);
+    f.size = static_cast<int64_t>(e.size);
+    f.modified = static_cast<int64_t>(e.modified);
+    if (auto screen = GifScreenSize(e.head)) {
+      f.width = screen->first;
+      f.height = screen->second;
+    }
+    facts.push_back(std::move(f));
+  }
+  return facts;
+}
+
+std::optional<std::string> KeepVolumeFacts(dos::Dos& dos, std::string_view volumeName,
+                                           const std::vector<PictureFacts>& facts) {
+  try {
+    FactsStore::Open(DatabasePath(dos), FactsStore::Access::Write)->PutVolume(volumeName, facts);
+  } catch (const FactsError& e) {
+    return e.what();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> DropVolumeFacts(dos::Dos& dos, std::string_view volumeName) {
+  // A catalogue without GIF.DB has no rows to drop, and gets no GIF.DB for it.
+  if (!dos::FindNoCase(dos.Folder(), kFactsFile)) return std::nullopt;
+  try {
+    FactsStore::Open(DatabasePath(dos), FactsStore::Access::Write)->DropVolume(volumeName);
+  } catch (const FactsError& e) {
+    return e.what();
+  }
+  return std::nullopt;
+}
+
+}  // namespace catalogue

@@ -1,0 +1,32 @@
+#pragma once
+// Keeping GIF.DB in step with the catalogue files inside a volume change:
+// the rows of a volume are written after the change is in the journal and
+// before it ends, and dropped whenever the volume leaves (a delete, or the
+// recovery of a cut change). GIF.DB never stops the catalogue's own work: a
+// failure is only said to the caller, who may tell the user.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/facts_store.h"
+
+namespace dos {
+class Dos;
+struct Listing;
+}  // namespace dos
+
+namespace catalogue {
+
+// The facts of a volume's files from its listing, paired with the catalogue
+// lines made of its entries in listing order; none when the two do not
+// pair up name for name (a listing that is not the one the lines came from).
+std::optional<std::vector<PictureFacts>> ListingFacts(const dos::Listing& listing, std::string_view volumeName,
+                                                      const std::vector<std::string>& lines);
+
+// Each gives the reason when GIF.DB could not be changed, else nothing.
+std::optional<std::string> KeepVolumeFacts(dos::Dos& dos, std::string_view volumeName,
+                                           const std::vector<PictureFacts>& facts);
+std::optional<std::string> DropVolumeFacts(dos::Dos& dos, std::string_view volumeName);
+
+}  // namespace catalogue

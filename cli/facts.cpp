@@ -1,0 +1,206 @@
+#include "cli/facts.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+
+#include "catalogue/file_names.h"
+#include "catalogue/lines.h"
+#include "cli/text_out.h"
+#include "dos/names.h"
+
+namespace cli {
+namespace {
+
+std::string Trimmed(std::string_view text) { return catalogue::WithoutTrailingBlanks(text); }
+
+std::optional<int64_t> Whole(std::string_view text) {
+  int64_t n = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || n < 0) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+std::optional<int64_t> ParseSize(std::string_view text) {
+  int64_t unit = 1;
+  if (!text.empty()) {
+    switch (text.back()) {
+      case 'k': case 'K': unit = 1000; break;
+      case 'm': case 'M': unit = 1000 * 1000; break;
+      case 'g': case 'G': unit = 1000 * 1000 * 1000; break;
+      default: break;
+    }
+    if (unit != 1) text.remove_suffix(1);
+  }
+  // One decimal part at most, as the catalogue shows sizes ("2.9M").
+  auto dot = text.find('.');
+  std::string_view whole = text.substr(0, dot);
+  std::optional<int64_t> n = Whole(whole);
+  if (!n || whole.empty() || *n > (int64_t{1} << 53) / unit) return std::nullopt;
+  int64_t bytes = *n * unit;
+  if (dot != std::string_view::npos) {
+    std::string_view part = text.substr(dot + 1);
+    if (part.empty() || part.size() > 9 || unit == 1 || !Whole(part)) return std::nullopt;
+    int64_t scale = 1;
+    for (size_t i = 0; i < part.size(); ++i) scale *= 10;
+    bytes += *Whole(part) * unit / scale;
+  }
+  return bytes;
+}
+
+std::optional<int64_t> ParseDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  auto y = Whole(text.substr(0, 4)), m = Whole(text.substr(5, 2)), d = Whole(text.substr(8, 2));
+  if (!y || !m || !d || *m < 1 || *m > 12 || *d < 1 || *d > 31) return std::nullopt;
+  std::tm tm{};
+  tm.tm_year = static_cast<int>(*y) - 1900;
+  tm.tm_mon = static_cast<int>(*m) - 1;
+  tm.tm_mday = static_cast<int>(*d);
+  tm.tm_isdst = -1;
+  std::time_t t = std::mktime(&tm);
+  // mktime moves 31 February on to March: such a date is no date.
+  if (t == -1 || tm.tm_mday != static_cast<int>(*d)) return std::nullopt;
+  return static_cast<int64_t>(t);
+}
+
+std::optional<std::pair<int, int>> ParseDimensions(std::string_view text) {
+  auto x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return std::nullopt;
+  auto w = Whole(text.substr(0, x)), h = Whole(text.substr(x + 1));
+  if (!w || !h || x == 0 || x + 1 == text.size() || *w > 65535 || *h > 65535) return std::nullopt;
+  return std::pair<int, int>(static_cast<int>(*w), static_cast<int>(*h));
+}
+
+bool FactFilter::VolumePasses(std::string_view volumeName) const {
+  return !volume || Trimmed(volumeName) == Trimmed(catalogue::VolumeName(*volume));
+}
+
+bool FactFilter::Passes(const catalogue::PictureFacts& f) const {
+  if (!VolumePasses(f.volume)) return false;
+  if (larger && !(f.size > *larger)) return false;
+  if (smaller && !(f.size < *smaller)) return false;
+  if ((since || until) && !f.modified) return false;
+  if (since && *f.modified < *since) return false;
+  if (until && *f.modified >= *until + 24 * 60 * 60) return false;
+  if (atLeast && !(f.width && f.height && *f.width >= atLeast->first && *f.height >= atLeast->second))
+    return false;
+  return true;
+}
+
+bool FactFilter::PassesWithoutFacts(int64_t kValue) const {
+  if (since || until || atLeast) return false;
+  // The line's k value is what the catalogue knows of its size.
+  if (larger && !(kValue * 1000 > *larger)) return false;
+  if (smaller && !(kValue * 1000 < *smaller)) return false;
+  return true;
+}
+
+Facts::Facts(const Folder& folder, std::ostream& err) : err_(err) {
+  auto name = dos::FindNoCase(folder, catalogue::kFactsFile);
+  if (!name) return;  // a catalogue made before GIF.DB, or by an older copy of the program
+  try {
+    store_ = catalogue::FactsStore::Open((folder / *name).string(), catalogue::FactsStore::Access::Read);
+    volumes_ = store_->Volumes();
+  } catch (const catalogue::FactsError& e) {
+    store_.reset();
+    Complain(e.what());
+  }
+}
+
+void Facts::Complain(const std::string& what) {
+  if (std::exchange(complained_, true)) return;
+  err_ << "pictdex: " << catalogue::kFactsFile << ": " << what
+       << "; answering from " << catalogue::kCatalogueFile << " alone\n";
+}
+
+std::optional<catalogue::PictureFacts> Facts::Of(std::string_view line) {
+  if (!store_) return std::nullopt;
+  std::string_view volume = catalogue::CatalogueLineVolume(line);
+  if (!HasRows(volume)) return std::nullopt;
+  try {
+    return store_->OfLine(line, Trimmed(line.substr(0, std::min<size_t>(8, line.size()))), volume);
+  } catch (const catalogue::FactsError& e) {
+    store_.reset();
+    volumes_.clear();
+    Complain(e.what());
+  }
+  return std::nullopt;
+}
+
+void Facts::KeepVolumes(const std::set<std::string>& catalogued) {
+  std::erase_if(volumes_, [&](const std::string& v) { return !catalogued.count(v); });
+}
+
+std::string PicturePath(const catalogue::PictureFacts& f) {
+  return f.folder.empty() ? f.longName : f.folder + "/" + f.longName;
+}
+
+std::string PrintableUtf8(std::string_view text) {
+  std::string out;
+  auto hex = [&](unsigned char c) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  };
+  for (size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) {
+      hex(c);
+      ++i;
+    } else if (c == '\\') {
+      out += "\\\\";
+      ++i;
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+    } else {
+      // A whole UTF-8 sequence stands as it is; a stray byte is escaped.
+      size_t n = c >= 0xf0 && c < 0xf5 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+      bool whole = n && i + n <= text.size();
+      for (size_t k = 1; whole && k < n; ++k)
+        whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+      if (whole) {
+        out.append(text.substr(i, n));
+        i += n;
+      } else {
+        hex(c);
+        ++i;
+      }
+    }
+  }
+  return out;
+}
+
+std::string CsvText(std::string_view utf8) {
+  std::string text = PrintableUtf8(utf8);
+  bool quote = text.find_first_of(",\"") != std::string::npos ||
+               (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+  if (!quote) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string FactsText(const catalogue::PictureFacts& f) {
+  char size[24];
+  std::snprintf(size, sizeof size, "%10lld", static_cast<long long>(f.size));
+  std::string date = "                ";
+  if (f.modified) {
+    std::time_t t = static_cast<std::time_t>(*f.modified);
+    std::tm tm{};
+    char text[32];
+    if (localtime_r(&t, &tm) && std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm) == 16) date = text;
+  }
+  std::string dims = f.width && f.height ? std::to_string(*f.width) + "x" + std::to_string(*f.height) : "";
+  dims.insert(0, dims.size() < 11 ? 11 - dims.size() : 0, ' ');
+  return std::string(size) + "  " + date + "  " + dims + "  " + PrintableUtf8(PicturePath(f));
+}
+
+}  // namespace cli
