@@ -81,6 +81,7 @@ class Forms {
   bool Checked(const FieldRecord& f);
   int ScrollBy(int slot, int step, bool toEnd);
   int HotKeyField(int window, int key);
+  int ChooseByHotKey(int window, int key);   // 0 when no field has that hot key
   int EditNumberField(WindowForm& state, const FieldRecord& f, int key);
   int FieldAt(int window, int screenRow, int screenColumn, int& cell);
   int Key(int window, int key);
