@@ -92,9 +92,11 @@ std::string Trimmed(std::string_view text) { return catalogue::WithoutTrailingBl
 int Find(const Folder& folder, const std::vector<std::string>& patterns, Io io) {
   std::vector<NamePattern> wanted;
   for (const auto& text : patterns) {
-    auto p = NamePattern::Parse(text);
+    // Typed in the locale's encoding; the catalogue's names are code page 437.
+    const std::optional<std::string> cp437 = FromLocale(text);
+    auto p = cp437 ? NamePattern::Parse(*cp437) : std::nullopt;
     if (!p) {
-      io.err << "pictdex: not a name pattern: " << Printable(text) << "\n";
+      io.err << "pictdex: not a name pattern: " << Printable(cp437 ? *cp437 : text) << "\n";
       return kTrouble;
     }
     wanted.push_back(*p);

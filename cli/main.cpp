@@ -1,7 +1,13 @@
 #include "cli/main.h"
 
 #include <CLI/CLI.hpp>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ostream>
+#include <system_error>
 
 #include "cli/commands.h"
 #include "cli/text_out.h"
@@ -11,6 +17,18 @@
 #endif
 
 namespace cli {
+
+std::error_code FolderProblem(const std::filesystem::path& folder) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0) return {errno, std::system_category()};
+  if (!S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::not_a_directory);
+  // A folder whose entries cannot be listed holds no catalogue we could read.
+  DIR* entries = ::opendir(folder.c_str());
+  if (entries == nullptr) return {errno, std::system_category()};
+  ::closedir(entries);
+  if (::access(folder.c_str(), X_OK) != 0) return {errno, std::system_category()};
+  return {};
+}
 
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
          const ProgramRunner& program) {
@@ -50,7 +68,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
 
   std::error_code ec;
   Folder folder = dir.empty() ? std::filesystem::current_path(ec) : std::filesystem::absolute(dir, ec);
-  if (!ec && !std::filesystem::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+  if (!ec) ec = FolderProblem(folder);
   if (ec) {
     err << "pictdex: " << Printable(dir.empty() ? "the current folder" : dir) << ": " << ec.message()
         << "\n";
