@@ -72,7 +72,7 @@ std::string FormatListing(const Listing& l) {
   return out;
 }
 
-std::optional<Listing> ReadListing(const Place& place) {
+std::optional<Listing> ReadListing(const Place& place, const std::function<void(uint64_t files)>& looked) {
   DIR* dir = ::opendir(place.folder.c_str());
   if (!dir) return std::nullopt;
   std::vector<std::string> names;
@@ -96,6 +96,7 @@ std::optional<Listing> ReadListing(const Place& place) {
     l.serial = static_cast<uint32_t>(vfs.f_fsid);
   }
   for (size_t i = 0; i < names.size(); ++i) {
+    if (looked) looked(i + 1);
     if (!MatchesPattern(place.pattern, shorts[i])) continue;
     struct stat st;
     if (::stat((place.folder / names[i]).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
