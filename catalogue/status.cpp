@@ -72,12 +72,14 @@ void Recount(CatalogueFiles& files, CatalogueStatus& result) {
 
 }  // namespace
 
+void RecountCatalogue(CatalogueFiles& files, CatalogueStatus& status) {
+  CatalogueStatus result = status;
+  Recount(files, result);
+  status = result;
+}
+
 void ComputeStatus(int mode, CatalogueFiles& files, CatalogueStatus& status, Settings& settings) {
-  if (mode != kSettingsOnly) {
-    CatalogueStatus result = status;
-    Recount(files, result);
-    status = result;
-  }
+  if (mode != kSettingsOnly) RecountCatalogue(files, status);
   ReadSettings(files, settings);
 }
 

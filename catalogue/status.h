@@ -15,5 +15,8 @@ inline constexpr int kSettingsOnly = 1;
 // first. Without a catalogue the volume file is made anew holding the header
 // line alone. The status changes only when the recount has finished.
 void ComputeStatus(int mode, CatalogueFiles& files, CatalogueStatus& status, Settings& settings);
+// The recount alone, ComputeStatus's first step: for a caller that must know
+// which of the two steps failed.
+void RecountCatalogue(CatalogueFiles& files, CatalogueStatus& status);
 
 }  // namespace catalogue

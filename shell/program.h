@@ -15,6 +15,9 @@ using context::BackToMainScreen;
 using context::ProgramState;
 using context::kPageLines;
 
+// The exit status of an end on an error (a usage error is 2).
+inline constexpr int kFailedExit = 1;
+
 using context::kResourceFile;
 inline constexpr int kMainMenu = 11;
 
@@ -35,7 +38,8 @@ class Program {
   void CloseMainScreen();
   void HandleRunError(int errorNumber);
   void ConfirmQuit();
-  [[noreturn]] void TerminateProgram();
+  // The orderly end; an end on an error says so with its status and message.
+  [[noreturn]] void TerminateProgram(int code = 0, std::string message = {});
   void WriteClock();
   void WriteStatusFigures();
   void ComputeStatus(int mode);
@@ -47,7 +51,7 @@ class Program {
   context::Context& Context() { return context_; }
 
  private:
-  [[noreturn]] void EndAtOnce();
+  [[noreturn]] void EndAtOnce(int errorNumber);
   void RunCommand(const Command& command);
   // Closes every open file without the handler: the way out must not fail
   // into the handler again.
