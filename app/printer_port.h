@@ -18,6 +18,7 @@ class Lpt1Port : public kit::PrinterPort {
   void Flush() override { destination_->Flush(); }
   void End() override { destination_->End(); }
   void Abandon() noexcept override { destination_->Abandon(); }
+  std::string Describe() const override { return destination_->Describe(); }
 
  private:
   std::unique_ptr<dos::PrinterDestination> destination_;

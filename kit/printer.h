@@ -3,6 +3,7 @@
 // hands over the file source); what stands behind it, a print service, a
 // device or a file, is none of the kit's business.
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace kit {
@@ -27,6 +28,8 @@ class PrinterPort {
   // A job given up half way: nothing more goes out, and a file keeps what
   // it held before the job.
   virtual void Abandon() noexcept = 0;
+  // Where the pages go, for people: a printer's name, a device, a file.
+  virtual std::string Describe() const { return "LPT1"; }
 };
 
 // The kit's hold on LPT1.

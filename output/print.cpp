@@ -16,14 +16,18 @@ constexpr int kPrintScreen = 8;
 constexpr int kPrintForm = 4;
 constexpr int kPrintButton = 4;
 
+// The printer went off line during the job and the user chose not to go on.
+struct JobStopped {};
+
 // LPT1's output for one job: lines of at most 137 characters, each ended
 // by CR LF; a longer one goes on on the next line. What cannot be sent goes
-// to the error handler, whose retry sends it again. A job that is not
-// finished (an error took the user back to the main screen) is given up.
+// to the error handler, whose retry sends it again; a printer that went
+// away is off line, with the same question as before a job. A job that is
+// not finished (an error took the user back to the main screen) is given up.
 class PrintChannel {
  public:
-  PrintChannel(kit::PrinterPort& port, dos::Dos& dos) : port_(port), dos_(dos) {
-    dos_.Retrying([&] { port_.Begin(); });
+  PrintChannel(kit::PrinterPort& port, context::Context& ctx) : port_(port), ctx_(ctx), dos_(ctx.dos) {
+    Send([&] { port_.Begin(); });
     open_ = true;
   }
   ~PrintChannel() {
@@ -38,23 +42,54 @@ class PrintChannel {
       text.remove_prefix(piece.size());
       port_.Put(piece);
       port_.Put("\r\n");
-      if (port_.FlushDue()) dos_.Retrying([&] { port_.Flush(); });
+      if (port_.FlushDue()) Send([&] { port_.Flush(); });
     } while (!text.empty());
   }
   void Lines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) Line(line);
   }
   void Finish() {
-    dos_.Retrying([&] { port_.Flush(); });
-    dos_.Retrying([&] { port_.End(); });
+    Send([&] { port_.Flush(); });
+    Send([&] { port_.End(); });
     open_ = false;
   }
 
  private:
+  template <class Op>
+  void Send(Op&& op) {
+    for (;;) {
+      dos_.NoteDoing("printing to " + port_.Describe());
+      try {
+        op();
+        return;
+      } catch (const dos::RunError& e) {
+        if (e.number != dos::kPrinterNotReady) {
+          dos_.Fail(e);   // the handler's, as any failure's; back here to send again
+          continue;
+        }
+      }
+      CheckPrinter(ctx_);
+      if (ctx_.state.PrinterOnLine == 0) throw JobStopped{};
+    }
+  }
+
   kit::PrinterPort& port_;
+  context::Context& ctx_;
   dos::Dos& dos_;
   bool open_ = false;
 };
+
+// Where the pages go, under the prompt: the end of a long path is the part
+// that tells.
+void ShowDestination(kit::Kit& kit, const kit::PrinterPort* port) {
+  constexpr int kRow = 4, kColumn = 5;
+  constexpr size_t kRoom = 46;
+  if (port == nullptr) return;
+  std::string text = "Pages go to " + port->Describe();
+  if (text.size() > kRoom) text = "..." + text.substr(text.size() - (kRoom - 3));
+  text.resize(kRoom, ' ');
+  kit.KitWindowPrint(kRow, kColumn, kit::KitColor(1, 7), text);
+}
 
 }  // namespace
 
@@ -72,9 +107,9 @@ void CheckPrinter(context::Context& ctx) {
   }
 }
 
-void PrintJob(context::Context& ctx) {
-  kit::PrinterPort* port = ctx.kit.Printer();
-  if (port == nullptr) return;
+namespace {
+
+void SendJob(context::Context& ctx, kit::PrinterPort* port) {
   std::vector<std::string>& pageLines = ctx.state.PageLines;
   if (pageLines.size() < static_cast<size_t>(context::kPageLines)) pageLines.resize(context::kPageLines);
   const PageTotals totals{ctx.state.DateText, ctx.state.status.VolumeCount,
@@ -83,7 +118,7 @@ void PrintJob(context::Context& ctx) {
     std::fill(pageLines.begin() + 1, pageLines.begin() + kLinesPerPage + 2, std::string());
   };
 
-  PrintChannel printer(*port, ctx.dos);
+  PrintChannel printer(*port, ctx);
   printer.Line(ctx.state.settings.PrinterSetup);
   int pageNumber = 1;
   printer.Lines(PageHeader(totals, pageNumber));
@@ -115,6 +150,22 @@ void PrintJob(context::Context& ctx) {
   printer.Finish();
 }
 
+}  // namespace
+
+void PrintJob(context::Context& ctx) {
+  kit::PrinterPort* port = ctx.kit.Printer();
+  if (port == nullptr) return;
+  try {
+    SendJob(ctx, port);
+  } catch (const JobStopped&) {
+    // The printer went off line and the user left it so: the job is given up.
+    try {
+      ctx.dos.Quiet().CloseAll();
+    } catch (const dos::RunError&) {
+    }
+  }
+}
+
 void PrintCatalogue(context::Context& ctx) {
   kit::Kit& kit = ctx.kit;
   CheckPrinter(ctx);
@@ -132,6 +183,7 @@ void PrintCatalogue(context::Context& ctx) {
   kit.KitMouseShow();
   kit.KitMousePlace(17, 64);
 
+  ShowDestination(kit, kit.Printer());
   bool printed = false;
   for (;;) {
     kit.KitWindowPrint(3, 5, kit::KitColor(4, 7), "Select Print Mode =>>");
