@@ -2,6 +2,8 @@
 // clock, the catalogue folder and the program itself.
 #include <unistd.h>
 
+#include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -73,6 +75,11 @@ int RunProgram(const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Names typed and shown on the command line are in the locale's encoding.
+  std::setlocale(LC_ALL, "");
+  // A reader that goes away (a printer's pipe, a pager) is a failed write to
+  // report, never a reason to die with the terminal left raw.
+  std::signal(SIGPIPE, SIG_IGN);
   std::ios::sync_with_stdio(false);
   int status = cli::Main(argc, argv, std::cout, std::cerr, RunProgram);
   std::cout.flush();
