@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "cli/commands.h"
+#include "cli/completion.h"
 #include "cli/text_out.h"
 
 #ifndef PICTDEX_VERSION
@@ -49,21 +50,34 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   auto* volumes = app.add_subcommand("volumes", "The volumes with their file counts and sizes");
   auto* dupes = app.add_subcommand("dupes", "Pictures catalogued on more than one volume");
   std::string format;
+  CompletionHints hints;
+  hints.choices["--format"] = {"csv", "json"};
   auto* exportCmd = app.add_subcommand("export", "Every catalogue line on standard output");
   exportCmd->add_option("--format", format, "csv or json")
       ->required()
-      ->check(CLI::IsMember({"csv", "json"}));
+      ->check(CLI::IsMember(hints.choices["--format"]));
   auto* check = app.add_subcommand("check", "Reports faults in the catalogue files");
   std::optional<std::string> drive;
   auto* init = app.add_subcommand("init", "Writes a settings file GIF.CFG where none exists");
   init->add_option("--drive", drive, "The default drive: A:, B: or a folder ending in /")
       ->option_text("D");
 
+  // The shells' completion scripts, made from the definition above at build time.
+  std::string completionShell;
+  app.add_option("--completion", completionShell, "A completion script for bash, zsh or fish")
+      ->check(CLI::IsMember({"bash", "zsh", "fish"}))
+      ->group("");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     int status = app.exit(e, out, err);
     return status == 0 ? kOk : kTrouble;
+  }
+
+  if (!completionShell.empty()) {
+    out << CompletionScript(app, hints, completionShell);
+    return kOk;
   }
 
   std::error_code ec;
