@@ -18,7 +18,8 @@ TEST(Install, IntoAPrefixThenInitAndStartFromAnEmptyFolder) {
   ASSERT_EQ(Status(st), 0) << log;
   const std::string bin = (prefix.Path() / "bin" / "pictdex").string();
   for (const char* file : {"bin/pictdex", "share/pictdex/PICTDEX.API", "share/pictdex/PICTDEX.HLP",
-                           "share/man/man1/pictdex.1"})
+                           "share/man/man1/pictdex.1.gz", "share/bash-completion/completions/pictdex",
+                           "libexec/pictdex/pictdexrc"})
     EXPECT_TRUE(prefix.Has(file)) << file;
 
   testsupport::TempFolder home;
