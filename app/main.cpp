@@ -42,7 +42,7 @@ int RunProgram(const std::filesystem::path& folder) {
   auto printer = dos::ChooseLpt1(std::getenv("PICTDEX_PRINTER"), folder);
   if (!printer) {
     std::fprintf(stderr, "pictdex: PICTDEX_PRINTER must be cups:NAME, device:PATH or file:PATH\n");
-    return 1;
+    return 2;   // a usage error, as the command line's are
   }
   try {
     kit::SystemClock clock;

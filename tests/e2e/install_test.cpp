@@ -52,8 +52,11 @@ TEST(Install, ManualPageRendersWithoutWarnings) {
   std::string page = e2e::Run({"sh", "-c", "MANWIDTH=80 man -l \"$0\" 2>/dev/null",
                                std::string(PICTDEX_SOURCE_DIR) + "/man/pictdex.1"});
   for (const char* part : {"find", "volumes", "dupes", "export", "check", "init", "EXIT STATUS", "GIF.CFG",
-                           "LPT1.PRN", "/dev/usb/lp0", "EXAMPLES"})
+                           "LPT1.PRN", "/dev/usb/lp0", "EXAMPLES", "ENVIRONMENT", "PICTDEX_PRINTER",
+                           "device:path", "bash-completion"})
     EXPECT_NE(page.find(part), std::string::npos) << part;
+  // The command's entry stays whole on its line.
+  EXPECT_NE(page.find("\n       init [--drive d]\n"), std::string::npos);
 }
 
 }  // namespace
