@@ -335,6 +335,13 @@ int Forms::Key(int window, int key) {
   const std::string_view mask = resources::EditMask(f.valueType);
   const EditResult result = mask.empty() ? EditEntry(edit, key, f.valueType) : EditMasked(edit, key, mask);
   if (result == EditResult::Ignored) return 0;
+  if (result == EditResult::Changed) {
+    const auto rule = state.rules.find(f.fieldNumber);
+    if (rule != state.rules.end() && rule->second && !rule->second(edit.text)) {
+      if (key >= ' ' && key <= 255 && beep_) beep_();
+      return kEvKey;
+    }
+  }
   if (result == EditResult::Refused && key >= ' ' && key <= 255 && beep_) beep_();
   if (result == EditResult::Changed) std::copy(edit.text.begin(), edit.text.end(), value.begin());
   insert_ = edit.insert;

@@ -14,6 +14,7 @@ namespace {
 constexpr int kSettingsScreen = 12;
 constexpr int kSettingsForm = 6;
 constexpr int kDriveField = 1;
+constexpr int kFirstCodeField = 2;   // printer code fields 2, 3 and 4
 constexpr int kPatternButton = 5;
 constexpr int kSaveButton = 12;
 constexpr int kCancelButton = 13;
@@ -26,6 +27,23 @@ void ShowFileType(context::Context& ctx) {
   // A shorter type leaves nothing of a longer one shown before.
   type.resize(3, ' ');
   ctx.kit.KitWindowPrint(8, 10, kit::KitColor(30, 1), type);
+}
+
+// A printer code field: codes of one byte each (0 to 255) between blanks;
+// a code that could not be sent is refused as it is typed.
+bool PrinterCodesFit(std::string_view value) {
+  int code = -1;
+  for (char c : value) {
+    if (c == ' ') {
+      code = -1;
+    } else if (c >= '0' && c <= '9') {
+      code = (code < 0 ? 0 : code * 10) + (c - '0');
+      if (code > 255) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 void AppendLine(std::string& bytes, std::string_view text) {
@@ -63,6 +81,8 @@ void EditSettings(context::Context& ctx) {
   const int window = kit.CurrentWindow();
   kit.KitSetFormData(window, settings.record.Bytes());
   kit.KitLoadForm(kResourceFile, kSettingsForm, window);
+  for (int field : {kFirstCodeField, kFirstCodeField + 1, kFirstCodeField + 2})
+    kit.SetFieldValueRule(field, PrinterCodesFit);
   kit.KitShowForm();
   kit.KitMousePlace(7, 58);
   kit.KitMouseShow();
