@@ -125,13 +125,13 @@ std::string Bash(const std::vector<Word>& top, const std::vector<Command>& comma
   return s.str();
 }
 
-// zsh's spec of an option: -C[description]:placeholder:action
+// How zsh's _arguments takes an option: -C[description]:placeholder:action
 std::string ZshOption(const Word& w, const CompletionHints& hints) {
   std::string desc = w.description;
   for (char& c : desc)
     if (c == '[' || c == ']' || c == ':' || c == '\'') c = ' ';
-  std::string spec = w.name + "[" + desc + "]";
-  if (!w.takesValue) return Quoted(spec);
+  std::string entry = w.name + "[" + desc + "]";
+  if (!w.takesValue) return Quoted(entry);
   std::string action = "";
   if (w.name == hints.folderOption) {
     action = "_files -/";
@@ -140,7 +140,7 @@ std::string ZshOption(const Word& w, const CompletionHints& hints) {
   } else if (w.placeholder == hints.volumePlaceholder) {
     action = "_pictdex_volumes";
   }
-  return Quoted(spec + ":" + (w.placeholder.empty() ? "value" : w.placeholder) + ":" + action);
+  return Quoted(entry + ":" + (w.placeholder.empty() ? "value" : w.placeholder) + ":" + action);
 }
 
 std::string Zsh(const std::vector<Word>& top, const std::vector<Command>& commands, const CompletionHints& hints) {

@@ -139,10 +139,13 @@ void Dos::RunSort(std::string_view input, std::string_view output, bool append) 
       if (old) out.CopyFrom(old.Get());
       else if (errno != ENOENT) ThrowErrno(errno, Folder());
     }
+    // Lines are counted only for someone watching.
+    const bool watched = ProgressWatched();
     uint64_t lines = 0;
-    Progress("SORT", lines);
+    if (watched) Progress("SORT", lines);
     SortLines(text->View(), [&](std::string_view bytes) {
       out.Write(bytes);
+      if (!watched) return;
       lines += static_cast<uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
       Progress("SORT", lines);
     });

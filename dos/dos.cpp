@@ -117,6 +117,8 @@ std::string Dos::LastFailure(int errorNumber) const {
 
 void Dos::SetProgressHook(ProgressHook hook) { shared_->progressHook = std::move(hook); }
 
+bool Dos::ProgressWatched() const { return static_cast<bool>(shared_->progressHook); }
+
 void Dos::Progress(std::string_view command, uint64_t done) const {
   if (shared_->progressHook) shared_->progressHook(command, done);
 }

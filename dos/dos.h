@@ -164,6 +164,7 @@ class Dos {
   void Step(std::string_view step) const;
   void NoteCause(const std::string& cause) const;
   void Progress(std::string_view command, uint64_t done) const;
+  bool ProgressWatched() const;
 
   std::shared_ptr<Shared> shared_;
   ErrorCallback callback_;
