@@ -79,6 +79,9 @@ TEST(CommandLine, ProgramWithoutSettingsNamesInit) {
                    PICTDEX_BIN});
   ASSERT_TRUE(again.WaitForText("Catalog Program"));
   again.SendKeys({"Escape"});
+  // Esc with a letter right behind it is Alt and the letter: the answer
+  // waits for the question.
+  ASSERT_TRUE(again.WaitForText("Do You Really Want To Quit"));
   again.SendKeys({"Y"});
   ASSERT_TRUE(again.WaitForText("[exit 0]"));
   EXPECT_EQ(ready.Read("hint.txt"), "");

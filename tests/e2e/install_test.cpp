@@ -35,6 +35,9 @@ TEST(Install, IntoAPrefixThenInitAndStartFromAnEmptyFolder) {
   EXPECT_TRUE(tmux.WaitForText("Read a Disk Volume"));
   EXPECT_TRUE(tmux.WaitForText("Vol #0"));
   tmux.SendKeys({"Escape"});
+  // Esc with a letter right behind it is Alt and the letter: the answer
+  // waits for the question.
+  ASSERT_TRUE(tmux.WaitForText("Do You Really Want To Quit"));
   tmux.SendKeys({"Y"});
   EXPECT_TRUE(tmux.WaitForText("[exit 0]"));
   // Nothing of the program's own was copied into the catalogue folder.
