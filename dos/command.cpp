@@ -1,6 +1,5 @@
 // The command interpreter: the few command lines the program issues, carried
 // out here. Nothing is ever handed to a shell; drive and path text is data.
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace dos {
 
@@ -146,7 +146,9 @@ void Dos::RunSort(std::string_view input, std::string_view output, bool append) 
     SortLines(text->View(), [&](std::string_view bytes) {
       out.Write(bytes);
       if (!watched) return;
-      lines += static_cast<uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+      for (const char* at = bytes.data(), *end = at + bytes.size();
+           (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr; ++at)
+        ++lines;
       Progress("SORT", lines);
     });
     text.reset();
