@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -41,7 +43,7 @@ int RunProgram(const std::filesystem::path& folder) {
   auto printer = dos::ChooseLpt1(std::getenv("PICTDEX_PRINTER"), folder);
   if (!printer) {
     std::fprintf(stderr, "pictdex: PICTDEX_PRINTER must be cups:NAME, device:PATH or file:PATH\n");
-    return 1;
+    return 2;   // a usage error, as the command line's are
   }
   try {
     kit::SystemClock clock;
@@ -74,6 +76,11 @@ int RunProgram(const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Names typed and shown on the command line are in the locale's encoding.
+  std::setlocale(LC_ALL, "");
+  // A reader that goes away (a printer's pipe, a pager) is a failed write to
+  // report, never a reason to die with the terminal left raw.
+  std::signal(SIGPIPE, SIG_IGN);
   std::ios::sync_with_stdio(false);
   int status = cli::Main(argc, argv, std::cout, std::cerr, RunProgram);
   std::cout.flush();

@@ -117,16 +117,18 @@ bool Recount(CatalogueFiles& files, context::CatalogueStatus& result) {
 
 }  // namespace
 
+void RecountCatalogue(CatalogueFiles& files, context::CatalogueStatus& status) {
+  // Taken first: a change made while counting shows at the next look. Kept
+  // for a count given up too, which is not tried again until they change.
+  status.CountedFiles = CountedFilesStamp(files.Dos());
+  context::CatalogueStatus result = status;
+  // The volume file this count wrote is no change of another session's.
+  if (Recount(files, result)) result.CountedFiles = CountedFilesStamp(files.Dos());
+  status = result;
+}
+
 void ComputeStatus(int mode, CatalogueFiles& files, context::CatalogueStatus& status, context::Settings& settings) {
-  if (mode != kSettingsOnly) {
-    // Taken first: a change made while counting shows at the next look. Kept
-    // for a count given up too, which is not tried again until they change.
-    status.CountedFiles = CountedFilesStamp(files.Dos());
-    context::CatalogueStatus result = status;
-    // The volume file this count wrote is no change of another session's.
-    if (Recount(files, result)) result.CountedFiles = CountedFilesStamp(files.Dos());
-    status = result;
-  }
+  if (mode != kSettingsOnly) RecountCatalogue(files, status);
   status.ReadSettingsFile = SettingsStamp(files.Dos());
   ReadSettings(files, settings);
 }

@@ -20,5 +20,8 @@ void ComputeStatus(int mode, CatalogueFiles& files, context::CatalogueStatus& st
 // half-way, and the next call counts them whole; nor before a first count.
 // True when anything was read.
 bool RecountIfChanged(CatalogueFiles& files, context::CatalogueStatus& status, context::Settings& settings);
+// The recount alone, ComputeStatus's first step: for a caller that must know
+// which of the two steps failed.
+void RecountCatalogue(CatalogueFiles& files, context::CatalogueStatus& status);
 
 }  // namespace catalogue

@@ -120,19 +120,22 @@ int Find(const Folder& folder, const std::vector<std::string>& patterns, const F
   // Patterns on the 8.3 name, and the same (with those no 8.3 pattern can
   // be, such as "beach at n*.gif") on the whole name where GIF.DB keeps it.
   std::vector<NamePattern> wordPatterns, wildcardPatterns;
-  std::vector<std::string> longWords, longWildcards;
+  std::vector<std::string> longWords, longWildcards, shortWords;
   for (const auto& text : patterns) {
     const bool wildcard = text.find_first_of("*?.") != std::string::npos;
     (wildcard ? longWildcards : longWords).push_back(text);
-    if (auto p = NamePattern::Parse(text)) {
+    // Typed in the locale's encoding; the catalogue's names are code page 437.
+    const std::optional<std::string> cp437 = FromLocale(text);
+    if (auto p = cp437 ? NamePattern::Parse(*cp437) : std::nullopt) {
       (wildcard ? wildcardPatterns : wordPatterns).push_back(*p);
+      if (!wildcard) shortWords.push_back(*cp437);
       continue;
     }
     bool printable = !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
       return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
     });
     if (!facts.Usable() || !printable) {
-      io.err << "pictdex: not a name pattern: " << Printable(text) << "\n";
+      io.err << "pictdex: not a name pattern: " << Printable(cp437 ? *cp437 : text) << "\n";
       return kTrouble;
     }
   }
@@ -190,8 +193,6 @@ int Find(const Folder& folder, const std::vector<std::string>& patterns, const F
 
   // Short names: the catalogue file itself.
   const bool manyWords = wordPatterns.size() > 4;  // then one pass for all of them
-  std::vector<std::string> shortWords;
-  for (const auto& w : longWords) shortWords.push_back(w);
   WordMatcher shortMatcher(manyWords ? shortWords : std::vector<std::string>{});
   auto shortNameMatches = [&](std::string_view item) {
     if (patterns.empty()) return true;

@@ -1,11 +1,17 @@
 #include "cli/main.h"
 
 #include <CLI/CLI.hpp>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ostream>
+#include <system_error>
 
 #include "cli/commands.h"
+#include "cli/completion.h"
 #include "cli/facts.h"
 #include "cli/text_out.h"
 
@@ -31,6 +37,18 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
                const ProgramRunner& program, bool& command);
 
 }  // namespace
+
+std::error_code FolderProblem(const std::filesystem::path& folder) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0) return {errno, std::system_category()};
+  if (!S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::not_a_directory);
+  // A folder whose entries cannot be listed holds no catalogue we could read.
+  DIR* entries = ::opendir(folder.c_str());
+  if (entries == nullptr) return {errno, std::system_category()};
+  ::closedir(entries);
+  if (::access(folder.c_str(), X_OK) != 0) return {errno, std::system_category()};
+  return {};
+}
 
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
          const ProgramRunner& program) {
@@ -71,14 +89,16 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   find->add_option("--until", until, "Only pictures dated DATE or earlier")->option_text("DATE");
   find->add_option("--at-least", atLeast, "Only pictures of at least W pixels by H (1024x768)")
       ->option_text("WxH");
-  find->add_option("--volume", volumeLabel, "Only pictures on the volume LABEL")->option_text("LABEL");
+  find->add_option("--volume", volumeLabel, "Only pictures on the volume LABEL")->option_text("VOLUME");
   auto* volumes = app.add_subcommand("volumes", "The volumes with their file counts and sizes");
   auto* dupes = app.add_subcommand("dupes", "Pictures catalogued on more than one volume");
   std::string format;
+  CompletionHints hints;
+  hints.choices["--format"] = {"csv", "json"};
   auto* exportCmd = app.add_subcommand("export", "Every catalogue line on standard output");
   exportCmd->add_option("--format", format, "csv or json")
       ->required()
-      ->check(CLI::IsMember({"csv", "json"}));
+      ->check(CLI::IsMember(hints.choices["--format"]));
   auto* check = app.add_subcommand("check", "Reports faults in the catalogue files");
   std::vector<std::string> paths;
   auto* read = app.add_subcommand(
@@ -86,13 +106,21 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   read->add_option("PATH", paths, "A: or B:, or a folder, disk image or device")->required();
   std::vector<std::string> labels;
   auto* deleteCmd = app.add_subcommand("delete", "Deletes each volume from the catalogue");
-  deleteCmd->add_option("LABEL", labels, "The volume's name exactly as `pictdex volumes` shows it")->required();
+  deleteCmd->add_option("LABEL", labels, "The volume's name exactly as `pictdex volumes` shows it")
+      ->required()
+      ->option_text("VOLUME");
   bool repair = false;
   check->add_flag("--repair", repair, "Drops what GIF.DB holds of volumes that GIF.VOL does not");
   std::optional<std::string> drive;
   auto* init = app.add_subcommand("init", "Writes a settings file GIF.CFG where none exists");
   init->add_option("--drive", drive, "The default drive: A:, B: or a folder ending in /")
       ->option_text("D");
+
+  // The shells' completion scripts, made from the definition above at build time.
+  std::string completionShell;
+  app.add_option("--completion", completionShell, "A completion script for bash, zsh or fish")
+      ->check(CLI::IsMember({"bash", "zsh", "fish"}))
+      ->group("");
 
   try {
     app.parse(argc, argv);
@@ -101,9 +129,14 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     return status == 0 ? kOk : kTrouble;
   }
 
+  if (!completionShell.empty()) {
+    out << CompletionScript(app, hints, completionShell);
+    return kOk;
+  }
+
   std::error_code ec;
   Folder folder = dir.empty() ? std::filesystem::current_path(ec) : std::filesystem::absolute(dir, ec);
-  if (!ec && !std::filesystem::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+  if (!ec) ec = FolderProblem(folder);
   if (ec) {
     err << "pictdex: " << Printable(dir.empty() ? "the current folder" : dir) << ": " << ec.message()
         << "\n";

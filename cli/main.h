@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <system_error>
 
 namespace cli {
 
@@ -12,6 +13,10 @@ using ProgramRunner = std::function<int(const std::filesystem::path& folder)>;
 
 // Parses the arguments and runs the command, or the program when none is
 // named. Usage errors give exit status 2, like every other trouble.
+// Why a catalogue folder cannot be worked in, in the system's words: it is
+// missing, it is no folder, or its entries cannot be read; none when it can.
+std::error_code FolderProblem(const std::filesystem::path& folder);
+
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
          const ProgramRunner& program);
 

@@ -1,32 +1,55 @@
 #include "cli/text_out.h"
 
+#include <climits>
+#include <cwchar>
+
 #include "resources/cp437.h"
 
 namespace cli {
 
-std::string Printable(std::string_view cp437) {
+namespace {
+
+void AppendEscape(std::string& out, unsigned char c) {
   static constexpr char kHex[] = "0123456789abcdef";
+  out += "\\x";
+  out += kHex[c >> 4];
+  out += kHex[c & 15];
+}
+
+// The glyph in the locale's encoding; false when the locale has no such character.
+bool AppendInLocale(std::string& out, char32_t glyph) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  const size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state);
+  if (n == static_cast<size_t>(-1)) return false;
+  out.append(bytes, n);
+  return true;
+}
+
+}  // namespace
+
+std::string Printable(std::string_view cp437, Encoding to) {
   std::string out;
   out.reserve(cp437.size());
   for (char ch : cp437) {
     auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c == 0x7f) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+      AppendEscape(out, c);
     } else if (c == '\\') {
       out += "\\\\";
-    } else if (c >= 0x80) {
-      out += resources::Cp437ToUtf8(std::string_view(&ch, 1));
-    } else {
+    } else if (c < 0x80) {
       out += ch;
+    } else if (to == Encoding::Utf8) {
+      out += resources::Cp437ToUtf8(std::string_view(&ch, 1));
+    } else if (!AppendInLocale(out, resources::Cp437ToUnicode(c))) {
+      AppendEscape(out, c);
     }
   }
   return out;
 }
 
 std::string CsvField(std::string_view cp437) {
-  std::string text = Printable(cp437);
+  std::string text = Printable(cp437, Encoding::Utf8);
   bool quote = text.find_first_of(",\"") != std::string::npos ||
                (!text.empty() && (text.front() == ' ' || text.back() == ' '));
   if (!quote) return text;
@@ -39,14 +62,25 @@ std::string CsvField(std::string_view cp437) {
   return out;
 }
 
-std::string JsonText(std::string_view cp437) {
+std::string JsonText(std::string_view cp437) { return Printable(cp437, Encoding::Utf8); }
+
+std::optional<std::string> FromLocale(std::string_view typed) {
   std::string out;
-  out.reserve(cp437.size());
-  for (char ch : cp437) {
-    if (static_cast<unsigned char>(ch) < 0x80)
-      out += ch;
-    else
-      out += resources::Cp437ToUtf8(std::string_view(&ch, 1));
+  std::mbstate_t state{};
+  while (!typed.empty()) {
+    wchar_t wc = 0;
+    const size_t n = std::mbrtowc(&wc, typed.data(), typed.size(), &state);
+    if (n == static_cast<size_t>(-1) || n == static_cast<size_t>(-2)) return std::nullopt;
+    const size_t used = n == 0 ? 1 : n;
+    const char32_t ch = static_cast<char32_t>(wc);
+    if (ch >= 0x20 && ch < 0x7f) {
+      out += static_cast<char>(ch);
+    } else {
+      const auto code = resources::UnicodeToCp437(ch);
+      if (!code || *code < 0x80) return std::nullopt;  // control characters are no name's
+      out += static_cast<char>(*code);
+    }
+    typed.remove_prefix(used);
   }
   return out;
 }

@@ -1,23 +1,35 @@
 #pragma once
-// Catalogue texts on their way to a terminal, a pipe or a spreadsheet. Names
-// and labels are code page 437 bytes that anyone could have put in the files:
-// no byte of them may reach a terminal as a control character.
+// Catalogue texts on their way to a terminal, a pipe or a spreadsheet, and
+// typed texts on their way in. Names and labels are code page 437 bytes that
+// anyone could have put in the files: no byte of them may reach a terminal
+// as a control character. A name is shown the same way everywhere: by
+// `find`, by `export` as CSV and as JSON.
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace cli {
 
+// Where shown text goes: to the user in the locale's encoding, or to a file
+// format that is UTF-8 whatever the locale (export).
+enum class Encoding { Locale, Utf8 };
+
 // Text for people and scripts: a control byte (0-31, 127) becomes \xNN and a
 // backslash \\, so the escapes cannot be confused with the text; bytes from
-// 128 on are their code page 437 glyphs in UTF-8, as the screen shows them.
-std::string Printable(std::string_view cp437);
+// 128 on are their code page 437 glyphs in the encoding, or \xNN where the
+// locale's encoding has no such character.
+std::string Printable(std::string_view cp437, Encoding to = Encoding::Locale);
 
-// One CSV field (RFC 4180) of a Printable text: quoted when it holds a comma,
-// a quote or a blank at either end; quotes doubled.
+// One CSV field (RFC 4180) of a Printable UTF-8 text: quoted when it holds a
+// comma, a quote or a blank at either end; quotes doubled.
 std::string CsvField(std::string_view cp437);
 
-// The code page 437 text as UTF-8 for a JSON string: ASCII as it is (JSON
-// escapes the control characters itself), bytes from 128 on as their glyphs.
+// The Printable UTF-8 text, for a JSON string.
 std::string JsonText(std::string_view cp437);
+
+// A text typed in the locale's encoding (a pattern) as code page 437 bytes;
+// nullopt when it is not valid in the locale or has a character code page
+// 437 lacks.
+std::optional<std::string> FromLocale(std::string_view typed);
 
 }  // namespace cli

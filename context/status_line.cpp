@@ -29,12 +29,27 @@ std::string FigureInRoom(const std::string& text, int64_t value, int64_t unit, s
   return shown;
 }
 
-std::array<StatusText, 3> StatusLineTexts(const CatalogueStatus& status) {
+namespace {
+
+// Each figure in its room less the blanks that must follow it.
+std::array<StatusText, 3> Texts(const CatalogueStatus& status, std::array<size_t, 3> blanks) {
   return {{
-      {4, "Vol #" + FigureInRoom(status.VolumeCountText, status.VolumeCount, 1, kVolumeFigureRoom)},
-      {16, "Files #" + FigureInRoom(status.FileCountText, status.FileCount, 1, kFileFigureRoom)},
-      {31, "Bytes #" + FigureInRoom(status.ByteTotalText, status.SizeTotal, 1000, kSizeFigureRoom)},
+      {4, "Vol #" + FigureInRoom(status.VolumeCountText, status.VolumeCount, 1, kVolumeFigureRoom - blanks[0])},
+      {16, "Files #" + FigureInRoom(status.FileCountText, status.FileCount, 1, kFileFigureRoom - blanks[1])},
+      {31, "Bytes #" + FigureInRoom(status.ByteTotalText, status.SizeTotal, 1000, kSizeFigureRoom - blanks[2])},
   }};
+}
+
+}  // namespace
+
+std::array<StatusText, 3> StatusLineTexts(const CatalogueStatus& status) { return Texts(status, {0, 0, 0}); }
+
+std::array<StatusText, 3> PaddedStatusLineTexts(const CatalogueStatus& status) {
+  std::array<StatusText, 3> texts = Texts(status, {1, 1, 2});
+  // Up to the next label's column, the date's for the last.
+  constexpr int kRoomEnds[] = {16, 31, 50};
+  for (size_t i = 0; i < texts.size(); ++i) texts[i].text.resize(static_cast<size_t>(kRoomEnds[i] - texts[i].column), ' ');
+  return texts;
 }
 
 }  // namespace context

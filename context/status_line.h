@@ -26,6 +26,12 @@ inline constexpr size_t kSizeFigureRoom = 12;
 
 std::array<StatusText, 3> StatusLineTexts(const CatalogueStatus& status);
 
+// The same figures each followed by blanks (one, one, two), as a screen that
+// blanks what a longer figure left writes them: each text fills its room up
+// to the next label and never into it, and a figure that would leave no
+// blank before the next label is shown in the larger unit.
+std::array<StatusText, 3> PaddedStatusLineTexts(const CatalogueStatus& status);
+
 // `text` when it fits `room`; else `value` (in units of `unit`, so 1000 for
 // a size in thousands of bytes) in the first of M, G, T, P, E that fits.
 std::string FigureInRoom(const std::string& text, int64_t value, int64_t unit, size_t room);

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace dos {
 
@@ -99,6 +100,7 @@ std::optional<WholeFile> ReadFile(const std::filesystem::path& path,
 
 void Dos::RunCommand(std::string_view commandLine) {
   std::string line = Trimmed(commandLine);
+  NoteDoing("running " + line);
   if (line.size() >= 3 && EqualNoCase(std::string_view(line).substr(0, 3), "DIR") &&
       (line.size() == 3 || line[3] == ' ' || line[3] == '\t' || line[3] == '>')) {
     // The path may hold blanks: everything up to the last '>' is path and pattern.
@@ -137,7 +139,18 @@ void Dos::RunSort(std::string_view input, std::string_view output, bool append) 
       if (old) out.CopyFrom(old.Get());
       else if (errno != ENOENT) ThrowErrno(errno, Folder());
     }
-    SortLines(text->View(), [&](std::string_view bytes) { out.Write(bytes); });
+    // Lines are counted only for someone watching.
+    const bool watched = ProgressWatched();
+    uint64_t lines = 0;
+    if (watched) Progress("SORT", lines);
+    SortLines(text->View(), [&](std::string_view bytes) {
+      out.Write(bytes);
+      if (!watched) return;
+      for (const char* at = bytes.data(), *end = at + bytes.size();
+           (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr; ++at)
+        ++lines;
+      Progress("SORT", lines);
+    });
     text.reset();
     out.Commit();
   });
@@ -227,7 +240,7 @@ void Dos::RunDir(std::string_view place, std::string_view output) {
     std::optional<Place> where =
         FindPlace(place, Folder(), [this] { return FindMedia(); });
     std::optional<Listing> listing;
-    if (where) listing = ReadListing(*where);
+    if (where) listing = ReadListing(*where, [this](uint64_t files) { Progress("DIR", files); });
     Replacement out(Folder(), Resolve(output));
     // A place that cannot be read leaves an empty listing, as DOS's is when
     // the drive is not ready: reading it runs past its end.

@@ -70,16 +70,16 @@ std::string FormatListing(const Listing& l) {
   return out;
 }
 
-std::optional<Listing> ReadListing(const Place& place) {
+std::optional<Listing> ReadListing(const Place& place, const std::function<void(uint64_t files)>& looked) {
   std::optional<Listing> l;
   if (place.image.empty()) {
-    l = ReadFolderFiles(place.folder, place.pattern, place.volumeFolder);
+    l = ReadFolderFiles(place.folder, place.pattern, place.volumeFolder, looked);
     if (!l) return std::nullopt;
     FolderVolume volume = FolderVolumeId(place.labelFolder.empty() ? place.folder : place.labelFolder);
     l->label = volume.label;
     if (volume.serial) l->serial = *volume.serial;
   } else {
-    l = ReadImageFiles(place.image, place.imageFolder);
+    l = ReadImageFiles(place.image, place.imageFolder, looked);
     if (!l) return std::nullopt;
     std::erase_if(l->entries, [&](const Listing::Entry& e) {
       return !MatchesPattern(place.pattern, e.shortName);

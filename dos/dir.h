@@ -3,6 +3,7 @@
 // reads (five header lines, one line per file, two summary lines, CR LF).
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,7 +42,9 @@ struct Listing {
 std::string FormatListing(const Listing& listing);
 
 // The regular files of the place that match its pattern, in name order;
-// nullopt when the place cannot be read.
-std::optional<Listing> ReadListing(const Place& place);
+// nullopt when the place cannot be read. `looked` hears how many files have
+// been looked at so far: a slow disk takes a while.
+std::optional<Listing> ReadListing(const Place& place,
+                                   const std::function<void(uint64_t files)>& looked = {});
 
 }  // namespace dos

@@ -95,7 +95,8 @@ bool IsDotEntry(const TSK_FS_NAME& n) {
 }  // namespace
 
 std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
-                                      const std::vector<std::string>& folderSteps) {
+                                      const std::vector<std::string>& folderSteps,
+                                      const std::function<void(uint64_t files)>& looked) {
   tsk_error_reset();
   Image img(tsk_img_open_utf8_sing(path.c_str(), TSK_IMG_TYPE_RAW, 0), tsk_img_close);
   if (!img) return std::nullopt;
@@ -170,6 +171,7 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
     auto own = reader.OwnEntry(n);
     if (!own) return std::nullopt;
     if (own->attributes & (kFatHidden | kFatSystem | kFatVolumeLabel | kFatDirectory)) continue;
+    if (looked) looked(l.entries.size() + 1);
     Listing::Entry e;
     e.shortName = own->shortName;
     e.size = own->size;

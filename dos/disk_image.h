@@ -2,7 +2,9 @@
 // A FAT disk kept as an image file, or a block device the user may read,
 // read as a disk without mounting it: The Sleuth Kit walks its folders,
 // libblkid gives its label and serial number.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@ namespace dos {
 // the folder is not there, or any part of it cannot be read: a disk read in
 // part is not a disk read.
 std::optional<Listing> ReadImageFiles(const std::filesystem::path& image,
-                                      const std::vector<std::string>& folder);
+                                      const std::vector<std::string>& folder,
+                                      const std::function<void(uint64_t files)>& looked = {});
 
 }  // namespace dos

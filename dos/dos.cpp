@@ -39,6 +39,7 @@ bool EntryPresent(const std::filesystem::path& folder, std::string_view dosName)
 }  // namespace
 
 struct Dos::OpenFile {
+  std::string name;       // as the program named it, for messages
   Fd fd;
   OpenMode mode;
   bool created = false;   // a new directory entry, to be synced with the folder
@@ -53,6 +54,8 @@ struct Dos::Shared {
   std::filesystem::path folder;
   MediaFinder mediaFinder;
   FaultHook faultHook;
+  ProgressHook progressHook;
+  std::string doing, cause;   // of the last failure, for messages
   std::map<int, std::unique_ptr<OpenFile>> files;
   std::optional<FolderLock> lock;
   int lockDepth = 0;
@@ -114,6 +117,26 @@ void Dos::Step(std::string_view step) const {
   if (shared_->faultHook) shared_->faultHook(step);
 }
 
+void Dos::NoteDoing(std::string what) const {
+  shared_->doing = std::move(what);
+  shared_->cause.clear();
+}
+
+void Dos::NoteCause(const std::string& cause) const { shared_->cause = cause; }
+
+std::string Dos::LastFailure(int errorNumber) const {
+  const std::string why = shared_->cause.empty() ? ErrorNumberText(errorNumber) : shared_->cause;
+  return shared_->doing.empty() ? why : shared_->doing + ": " + why;
+}
+
+void Dos::SetProgressHook(ProgressHook hook) { shared_->progressHook = std::move(hook); }
+
+bool Dos::ProgressWatched() const { return static_cast<bool>(shared_->progressHook); }
+
+void Dos::Progress(std::string_view command, uint64_t done) const {
+  if (shared_->progressHook) shared_->progressHook(command, done);
+}
+
 void Dos::SetMediaFinder(MediaFinder finder) { shared_->mediaFinder = std::move(finder); }
 
 // --- names ---------------------------------------------------------------
@@ -135,10 +158,12 @@ bool Dos::Exists(std::string_view dosName) const {
 Dos::OpenFile& Dos::Handle(int handle) {
   auto it = shared_->files.find(handle);
   if (it == shared_->files.end()) throw RunError(kBadFileNumber);
+  NoteDoing((it->second->mode == OpenMode::Input ? "reading " : "writing ") + it->second->name);
   return *it->second;
 }
 
 int Dos::Open(std::string_view dosName, OpenMode mode) {
+  NoteDoing((mode == OpenMode::Input ? "opening " : "creating ") + std::string(dosName));
   return Retrying([&] {
     std::filesystem::path path = ResolveIn(shared_->folder, dosName);
     struct stat before;
@@ -163,6 +188,7 @@ int Dos::Open(std::string_view dosName, OpenMode mode) {
     ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
 
     auto file = std::make_unique<OpenFile>();
+    file->name = std::string(dosName);
     file->fd = std::move(fd);
     file->mode = mode;
     file->created = !existed;
@@ -214,6 +240,7 @@ void Dos::Close(int handle) {
     // must not fail again at every later close of all files.
     std::unique_ptr<OpenFile> f = std::move(it->second);
     shared_->files.erase(it);
+    NoteDoing((f->mode == OpenMode::Input ? "closing " : "writing ") + f->name);
     if (f->mode != OpenMode::Input) {
       if (f->pos < f->buffer.size()) Step("write");
       FlushOutput(f->fd.Get(), f->buffer, f->pos, shared_->folder);
@@ -328,6 +355,7 @@ void Dos::SkipUntil(int handle, std::string_view stops) {
 }
 
 void Dos::Delete(std::string_view dosName) {
+  NoteDoing("deleting " + std::string(dosName));
   Retrying([&] {
     std::filesystem::path path = ResolveIn(shared_->folder, dosName);
     struct stat st;
@@ -340,6 +368,7 @@ void Dos::Delete(std::string_view dosName) {
 }
 
 Dos::RenameResult Dos::RenameIfFree(std::string_view from, std::string_view to) {
+  NoteDoing("renaming " + std::string(from) + " to " + std::string(to));
   auto src = CanonicalDosName(from);
   auto dst = CanonicalDosName(to);
   if (!src || !dst) throw RunError(kBadFileName);

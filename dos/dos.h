@@ -32,6 +32,11 @@ using ErrorCallback = std::function<void(int errorNumber)>;
 // the process there to see what a crash at that point leaves.
 using FaultHook = std::function<void(std::string_view step)>;
 
+// Called as a long command goes on: DIR with the files looked at so far,
+// SORT with the lines written so far (0 when it starts), so that a screen
+// can show how far the work has come.
+using ProgressHook = std::function<void(std::string_view command, uint64_t done)>;
+
 enum class OpenMode { Input, Output, Append };
 
 // The catalogue folder and its open files.
@@ -59,11 +64,18 @@ class Dos {
   // Report a failure found above this layer (read past end, say): goes to
   // the policy exactly as a failing file operation's would. Returns to retry.
   void Fail(int errorNumber) const;
+  // The same for a failure caught above this layer, with its cause.
+  void Fail(const RunError& error) const {
+    NoteCause(error.cause);
+    Fail(error.number);
+  }
 
   void SetFaultHook(FaultHook hook);
   // The last listing DIR wrote, with what its text does not show; none
   // when the place could not be read.
   const Listing* LastListing() const;
+  // One hook for all views of the folder; an empty one removes it.
+  void SetProgressHook(ProgressHook hook);
 
   // Runs op; on failure (op throws RunError) calls the callback and, when it
   // returns, runs op again. The way every public operation here is built, and
@@ -74,10 +86,16 @@ class Dos {
       try {
         return op();
       } catch (const RunError& e) {
-        Fail(e.number);
+        Fail(e);
       }
     }
   }
+
+  // What was being done when the last failure came, and why, for people:
+  // "writing GIF.CAT: No space left on device". Operations on files and
+  // commands name themselves; a layer above names its own (the printer).
+  void NoteDoing(std::string what) const;
+  std::string LastFailure(int errorNumber) const;
 
   // --- names -------------------------------------------------------------
   // The path of an existing file whose name matches `dosName` in any case,
@@ -189,6 +207,9 @@ class Dos {
 
   Dos(std::shared_ptr<Shared> shared, ErrorCallback handler);
   void Step(std::string_view step) const;
+  void NoteCause(const std::string& cause) const;
+  void Progress(std::string_view command, uint64_t done) const;
+  bool ProgressWatched() const;
 
   std::shared_ptr<Shared> shared_;
   ErrorCallback callback_;

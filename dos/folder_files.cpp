@@ -75,7 +75,8 @@ std::string FileHead(const std::filesystem::path& path) {
 }  // namespace
 
 std::optional<Listing> ReadFolderFiles(const std::filesystem::path& folder,
-                                       std::string_view pattern, const std::string& volumeFolder) {
+                                       std::string_view pattern, const std::string& volumeFolder,
+                                       const std::function<void(uint64_t files)>& looked) {
   std::vector<VfatName> names;
   if (!FolderNames(folder, names)) return std::nullopt;
   Listing l;
@@ -84,7 +85,9 @@ std::optional<Listing> ReadFolderFiles(const std::filesystem::path& folder,
     l.bytesFree = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
     l.serial = static_cast<uint32_t>(vfs.f_fsid);
   }
+  uint64_t seen = 0;
   for (const VfatName& n : names) {
+    if (looked) looked(++seen);
     if (!MatchesPattern(pattern, n.shortName)) continue;
     const std::filesystem::path path = folder / n.name;
     struct stat st {}, lst {};

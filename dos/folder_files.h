@@ -4,7 +4,9 @@
 // as long-name FAT makes them where it keeps none.
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,7 +28,9 @@ EntryKind KindOfEntry(int statError, mode_t statMode, int lstatError, mode_t lst
 // order, bytes free and serial number from the file system; no label.
 // nullopt when any entry it lists cannot be read: a disk read in part is not
 // a disk read.
+// `looked` hears how many entries have been looked at so far.
 std::optional<Listing> ReadFolderFiles(const std::filesystem::path& folder,
-                                       std::string_view pattern, const std::string& volumeFolder);
+                                       std::string_view pattern, const std::string& volumeFolder,
+                                       const std::function<void(uint64_t files)>& looked = {});
 
 }  // namespace dos

@@ -11,6 +11,8 @@
 #include "dos/errors.h"
 #include "dos/sysio.h"
 
+#include <cstring>
+
 namespace dos {
 
 std::optional<PrinterChoice> ParsePrinterChoice(std::string_view text) {
@@ -149,17 +151,19 @@ class DeviceDestination : public PrinterDestination {
   void Begin() override {
     pending_.clear();
     written_ = 0;
-    fd_ = Fd(::open(device_.c_str(), O_WRONLY | O_CLOEXEC));
-    if (!fd_) throw RunError(FailureNumber(errno));
+    Connect();
   }
   void Put(std::string_view bytes) override { pending_.append(bytes); }
   bool FlushDue() const override { return !pending_.empty(); }
   void Flush() override {
+    if (!fd_) Connect();  // the printer went away and may be back
     while (written_ < pending_.size()) {
       ssize_t n = ::write(fd_.Get(), pending_.data() + written_, pending_.size() - written_);
       if (n < 0) {
         if (errno == EINTR) continue;
-        throw RunError(FailureNumber(errno));
+        const int err = errno;
+        fd_ = Fd();
+        throw RunError(FailureNumber(err), std::strerror(err));
       }
       written_ += static_cast<size_t>(n);
     }
@@ -178,8 +182,23 @@ class DeviceDestination : public PrinterDestination {
   std::string Describe() const override { return "the printer device " + device_.string(); }
 
  private:
-  // The line printer drivers say "out of paper" as ENOSPC.
-  static int FailureNumber(int err) { return err == ENOSPC ? kPrinterOutOfPaper : kDeviceFault; }
+  // Opened without waiting: a device nobody reads (a pipe) would hold the
+  // open for ever. Once open, writes wait for the printer as they should.
+  void Connect() {
+    fd_ = Fd(::open(device_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd_) throw RunError(FailureNumber(errno), std::strerror(errno));
+    ::fcntl(fd_.Get(), F_SETFL, ::fcntl(fd_.Get(), F_GETFL) & ~O_NONBLOCK);
+  }
+  // The line printer drivers say "out of paper" as ENOSPC; a printer that is
+  // not there, or went away half-way, is a printer that is not ready.
+  static int FailureNumber(int err) {
+    switch (err) {
+      case ENOSPC: return kPrinterOutOfPaper;
+      case EPIPE: case ENXIO: case ENODEV: case ENOENT: case EIO: case EAGAIN: case EBUSY:
+        return kPrinterNotReady;
+      default: return kDeviceFault;
+    }
+  }
   std::filesystem::path device_;
   Fd fd_;
   std::string pending_;

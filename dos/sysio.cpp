@@ -9,6 +9,8 @@
 
 #include "dos/errors.h"
 
+#include <cstring>
+
 namespace dos {
 
 int DosErrorFromErrno(int err, const std::filesystem::path& folder) {
@@ -47,7 +49,7 @@ int DosErrorFromErrno(int err, const std::filesystem::path& folder) {
 }
 
 void ThrowErrno(int err, const std::filesystem::path& folder) {
-  throw RunError(DosErrorFromErrno(err, folder));
+  throw RunError(DosErrorFromErrno(err, folder), std::strerror(err));
 }
 
 Fd& Fd::operator=(Fd&& o) noexcept {

@@ -17,6 +17,11 @@ constexpr int F1 = Ext + 59, Home = Ext + 71, Up = Ext + 72, PgUp = Ext + 73, Le
               Right = Ext + 77, End = Ext + 79, Down = Ext + 80, PgDn = Ext + 81, Ins = Ext + 82,
               Del = Ext + 83, ShiftTab = Ext + 15, CtrlEnd = Ext + 117, CtrlHome = Ext + 119,
               CtrlPgUp = Ext + 132, CtrlPgDn = Ext + 118;
+// Alt and a letter or digit: 256 + the PC's scan code for it, as the PC's
+// keyboard gave them; 0 for any other key.
+int AltKey(int ch);
+// The letter (upper case) or digit of an Alt key, 0 for any other key.
+int AltKeyLetter(int key);
 }  // namespace key
 
 struct Input {

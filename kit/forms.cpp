@@ -275,6 +275,16 @@ int Forms::FieldAt(int window, int screenRow, int screenColumn, int& cell) {
   return 0;
 }
 
+int Forms::ChooseByHotKey(int window, int key) {
+  const int hot = HotKeyField(window, key);
+  if (hot == 0) return 0;
+  if (IsScrollBar(fields_[hot].record.kind)) {
+    FocusSlot(window, hot);
+    return kEvKey;
+  }
+  return Choose(window, hot);
+}
+
 int Forms::Key(int window, int key) {
   WindowForm& state = windows_[window];
   const int slot = SlotOf(window, state.focus);
@@ -286,6 +296,9 @@ int Forms::Key(int window, int key) {
   }
   if (slot == 0) return 0;
   const FieldRecord& f = fields_[slot].record;
+  // Alt and a letter is the button's hot key wherever the focus is, in an
+  // entry field too, where the letter alone is typed into the field.
+  if (key::AltKeyLetter(key) != 0) return ChooseByHotKey(window, key);
   if (f.kind != kFieldEntry) {
     const bool toggles = f.kind == kFieldCheckBox || f.kind == kFieldOption;
     if (key == key::Enter && !IsScrollBar(f.kind)) return Choose(window, slot);
@@ -303,15 +316,8 @@ int Forms::Key(int window, int key) {
         default: break;
       }
     }
-    // No Alt in a terminal: off an entry field a letter is free to be a hot key.
-    if (const int hot = HotKeyField(window, key)) {
-      if (IsScrollBar(fields_[hot].record.kind)) {
-        FocusSlot(window, hot);
-        return kEvKey;
-      }
-      return Choose(window, hot);
-    }
-    return 0;
+    // Off an entry field a letter alone is free to be a hot key.
+    return ChooseByHotKey(window, key);
   }
   if (key == key::Enter) {
     if (enterEndsEntry_) return kEvEnter;
@@ -329,6 +335,13 @@ int Forms::Key(int window, int key) {
   const std::string_view mask = resources::EditMask(f.valueType);
   const EditResult result = mask.empty() ? EditEntry(edit, key, f.valueType) : EditMasked(edit, key, mask);
   if (result == EditResult::Ignored) return 0;
+  if (result == EditResult::Changed) {
+    const auto rule = state.rules.find(f.fieldNumber);
+    if (rule != state.rules.end() && rule->second && !rule->second(edit.text)) {
+      if (key >= ' ' && key <= 255 && beep_) beep_();
+      return kEvKey;
+    }
+  }
   if (result == EditResult::Refused && key >= ' ' && key <= 255 && beep_) beep_();
   if (result == EditResult::Changed) std::copy(edit.text.begin(), edit.text.end(), value.begin());
   insert_ = edit.insert;
@@ -370,7 +383,7 @@ int Forms::Click(int window, const kit::Input& in) {
 void Forms::Fatal(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i)
     screen_.Video().Put(1, 1 + static_cast<int>(i), Cell{static_cast<uint8_t>(text[i]), 0x07});
-  throw ProgramExit{0, text};
+  throw ProgramExit{1, text};   // an end on a failure
 }
 
 void Forms::FreeFields(int window) {

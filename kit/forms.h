@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <span>
 
 #include "kit/events.h"
@@ -41,6 +42,10 @@ class Forms {
   // Both false when the window's form has no such field (or it cannot take the focus).
   bool SetFocus(int window, int field);
   bool SetFieldState(int window, int field, int state);
+  // A rule a text entry field's whole value must keep: a key that would
+  // break it is refused as it is typed (with the beep of any refused key).
+  using ValueRule = std::function<bool(std::string_view value)>;
+  void SetValueRule(int window, int field, ValueRule rule) { windows_[window].rules[field] = std::move(rule); }
   void SetEnterEndsEntry(int flag) { enterEndsEntry_ = enterEndsEntry_ || flag != 0; }
   int Focus(int window) const;
   int LastButton() const { return lastButton_; }
@@ -62,6 +67,7 @@ class Forms {
     int cursor = 0;    // entry field: cursor cell within its value
     int scroll = 0;    // entry field: first value cell shown
     std::string number;   // number field: the number as typed so far
+    std::map<int, ValueRule> rules;   // by field number
   };
 
   std::vector<int> Slots(int window) const;
@@ -81,6 +87,7 @@ class Forms {
   bool Checked(const FieldRecord& f);
   int ScrollBy(int slot, int step, bool toEnd);
   int HotKeyField(int window, int key);
+  int ChooseByHotKey(int window, int key);   // 0 when no field has that hot key
   int EditNumberField(WindowForm& state, const FieldRecord& f, int key);
   int FieldAt(int window, int screenRow, int screenColumn, int& cell);
   int Key(int window, int key);

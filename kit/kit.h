@@ -138,6 +138,10 @@ class Kit : public PrinterSlot {
   void KitSetFocus(int field);
   void KitSetFieldState(int field, int state);
   void KitSetEnterEndsEntry(int flag) { forms_.SetEnterEndsEntry(flag); }
+  // A rule the value of an entry field of the current window must keep as it is typed.
+  void SetFieldValueRule(int field, Forms::ValueRule rule) {
+    forms_.SetValueRule(screen_.Current(), field, std::move(rule));
+  }
   int FocusField() const { return forms_.Focus(screen_.Current()); }   // in the current window
 
   // ---- help -------------------------------------------------------------

@@ -23,9 +23,14 @@ int Number(std::string_view s, size_t& i, int fallback) {
 
 }  // namespace
 
-void Kit::Beep() { backend_.Beep(); }
+// What the sound goes with is on the terminal before it sounds.
+void Kit::Beep() {
+  Present();
+  backend_.Beep();
+}
 
 void Kit::Tone(int /*hertz*/, int milliseconds) {
+  Present();
   backend_.Beep();
   if (milliseconds > 0) clock_.Sleep(milliseconds);
 }

@@ -1,6 +1,7 @@
 #include "output/print.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "catalogue/file_names.h"
 #include "catalogue/files.h"
@@ -11,14 +12,19 @@
 namespace output {
 namespace {
 
+// The printer went off line during the job and the user chose not to go on.
+struct JobStopped {};
+
 // LPT1's output for one job: lines of at most 137 characters, each ended
 // by CR LF; a longer one goes on on the next line. What cannot be sent goes
-// to the error handler, whose retry sends it again. A job that is not
+// to the error handler, whose retry sends it again; a printer that went
+// away is off line, and `backOnLine` asks the user. A job that is not
 // finished (an error took the user back to the main screen) is given up.
 class PrintChannel {
  public:
-  PrintChannel(dos::PrinterDestination& port, dos::Dos& dos) : port_(port), dos_(dos) {
-    dos_.Retrying([&] { port_.Begin(); });
+  PrintChannel(dos::PrinterDestination& port, dos::Dos& dos, const std::function<bool()>& backOnLine)
+      : port_(port), dos_(dos), backOnLine_(backOnLine) {
+    Send([&] { port_.Begin(); });
     open_ = true;
   }
   ~PrintChannel() {
@@ -33,29 +39,47 @@ class PrintChannel {
       text.remove_prefix(piece.size());
       port_.Put(piece);
       port_.Put("\r\n");
-      if (port_.FlushDue()) dos_.Retrying([&] { port_.Flush(); });
+      if (port_.FlushDue()) Send([&] { port_.Flush(); });
     } while (!text.empty());
   }
   void Lines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) Line(line);
   }
   void Finish() {
-    dos_.Retrying([&] { port_.Flush(); });
-    dos_.Retrying([&] { port_.End(); });
+    Send([&] { port_.Flush(); });
+    Send([&] { port_.End(); });
     open_ = false;
   }
 
  private:
+  template <class Op>
+  void Send(Op&& op) {
+    for (;;) {
+      dos_.NoteDoing("printing to " + port_.Describe());
+      try {
+        op();
+        return;
+      } catch (const dos::RunError& e) {
+        if (e.number != dos::kPrinterNotReady) {
+          dos_.Fail(e);  // the handler's, as any failure's; back here to send again
+          continue;
+        }
+      }
+      if (!backOnLine_ || !backOnLine_()) throw JobStopped{};
+    }
+  }
+
   dos::PrinterDestination& port_;
   dos::Dos& dos_;
+  const std::function<bool()>& backOnLine_;
   bool open_ = false;
 };
 
 }  // namespace
 
-void PrintJob(context::Context& ctx) {
-  dos::PrinterDestination* port = ctx.Printer();
-  if (port == nullptr) return;
+namespace {
+
+void SendJob(context::Context& ctx, dos::PrinterDestination* port, const std::function<bool()>& backOnLine) {
   // Opened between two changes of another session, and counted as opened:
   // the header's totals are those of the lines printed.
   catalogue::CatalogueFiles files(ctx.dos);
@@ -73,7 +97,7 @@ void PrintJob(context::Context& ctx) {
     std::fill(pageLines.begin() + 1, pageLines.begin() + kLinesPerPage + 2, std::string());
   };
 
-  PrintChannel printer(*port, ctx.dos);
+  PrintChannel printer(*port, ctx.dos, backOnLine);
   printer.Line(ctx.state.settings.PrinterSetup);
   int pageNumber = 1;
   printer.Lines(PageHeader(totals, pageNumber));
@@ -101,6 +125,23 @@ void PrintJob(context::Context& ctx) {
   }
   files.Close(handle);
   printer.Finish();
+}
+
+}  // namespace
+
+void PrintJob(context::Context& ctx, const std::function<bool()>& backOnLine) {
+  dos::PrinterDestination* port = ctx.Printer();
+  if (port == nullptr) return;
+  try {
+    SendJob(ctx, port, backOnLine);
+  } catch (const JobStopped&) {
+    // The printer went off line and the user left it so: the job is given up.
+    try {
+      ctx.dos.Quiet().CloseAll();
+    } catch (const dos::RunError&) {
+      // Nothing of this job is open any more that a retry could help.
+    }
+  }
 }
 
 }  // namespace output

@@ -13,6 +13,7 @@
 #include "catalogue/rewrite.h"
 #include "catalogue/status.h"
 #include "context/context.h"
+#include "context/status_line.h"
 #include "resources/contract.h"
 
 namespace screens {
@@ -33,14 +34,6 @@ constexpr int kAreaWidth = 71;
 constexpr std::array<int, 5> kNameColumns{4, 18, 32, 46, 60};
 
 int NameAttr() { return kit::KitColor(1, 7); }
-
-// A status figure with the blanks after it, and more up to the next figure's
-// column where a longer figure shown before would otherwise leave digits
-// behind (1000 files falling to 5 must not read "5 00").
-std::string StatusText(std::string text, size_t fieldWidth) {
-  if (text.size() < fieldWidth) text.resize(fieldWidth, ' ');
-  return text;
-}
 
 class DeleteScreen {
  public:
@@ -103,11 +96,10 @@ class DeleteScreen {
 
   void ShowVolumes() {
     OpenVolumeFile();
-    const context::CatalogueStatus& status = ctx_.state.status;
-    const int attr = kit::KitColor(7, 0);
-    kit_.KitScreenWrite(25, 4, attr, StatusText("Vol #" + status.VolumeCountText + " ", 16 - 4));
-    kit_.KitScreenWrite(25, 16, attr, StatusText("Files #" + status.FileCountText + " ", 31 - 16));
-    kit_.KitScreenWrite(25, 31, attr, StatusText("Bytes #" + status.ByteTotalText + "  ", 50 - 31));
+    // Blanks up to the next label, so that 1000 files falling to 5 does not
+    // read "5 00"; never into the label or the date.
+    for (const context::StatusText& part : context::PaddedStatusLineTexts(ctx_.state.status))
+      kit_.KitScreenWrite(25, part.column, kit::KitColor(7, 0), part.text);
     ShowPage();
   }
 

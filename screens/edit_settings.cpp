@@ -24,6 +24,23 @@ void ShowFileType(context::Context& ctx) {
   ctx.kit.KitWindowPrint(8, 10, kit::KitColor(30, 1), type);
 }
 
+// A printer code field: codes of one byte each (0 to 255) between blanks;
+// a code that could not be sent is refused as it is typed.
+bool PrinterCodesFit(std::string_view value) {
+  int code = -1;
+  for (char c : value) {
+    if (c == ' ') {
+      code = -1;
+    } else if (c >= '0' && c <= '9') {
+      code = (code < 0 ? 0 : code * 10) + (c - '0');
+      if (code > 255) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void SaveSettings(context::Context& ctx) {
@@ -44,6 +61,8 @@ void EditSettings(context::Context& ctx) {
   const int window = kit.CurrentWindow();
   kit.KitSetFormData(window, settings.record.Bytes());
   kit.KitLoadForm(kResourceFile, res::Form::EditSettings, window);
+  for (int code : {field::PrinterCode1, field::PrinterCode2, field::PrinterCode3})
+    kit.SetFieldValueRule(code, PrinterCodesFit);
   kit.KitShowForm();
   kit.KitMousePlace(7, 58);
   kit.KitMouseShow();

@@ -1,6 +1,7 @@
 #include "screens/print_catalogue.h"
 
 #include <array>
+#include <string>
 
 #include "output/print.h"
 #include "resources/contract.h"
@@ -11,6 +12,18 @@ using context::kResourceFile;
 namespace {
 
 namespace button = res::Field::PrintCatalogue;
+
+// Where the pages go, under the prompt: the end of a long path is the part
+// that tells.
+void ShowDestination(kit::Kit& kit, const dos::PrinterDestination* port) {
+  constexpr int kRow = 4, kColumn = 5;
+  constexpr size_t kRoom = 46;
+  if (port == nullptr) return;
+  std::string text = "Pages go to " + port->Describe();
+  if (text.size() > kRoom) text = "..." + text.substr(text.size() - (kRoom - 3));
+  text.resize(kRoom, ' ');
+  kit.KitWindowPrint(kRow, kColumn, kit::KitColor(1, 7), text);
+}
 
 }  // namespace
 
@@ -45,6 +58,7 @@ void PrintCatalogue(context::Context& ctx) {
   kit.KitMouseShow();
   kit.KitMousePlace(17, 64);
 
+  ShowDestination(kit, ctx.Printer());
   bool printed = false;
   for (;;) {
     kit.KitWindowPrint(3, 5, kit::KitColor(4, 7), "Select Print Mode =>>");
@@ -52,7 +66,10 @@ void PrintCatalogue(context::Context& ctx) {
     if (choice.kind == context::Choice::Leave) break;
     if (choice.kind == context::Choice::Button && choice.value == button::Print) {
       kit.KitWindowPrint(3, 5, kit::KitColor(31, 4), " * P R I N T I N G * ");
-      output::PrintJob(ctx);
+      output::PrintJob(ctx, [&] {
+        CheckPrinter(ctx);
+        return ctx.state.PrinterOnLine == 1;
+      });
       printed = true;
     }
     if (printed) kit.KitSetFieldState(button::Print, 1);

@@ -10,6 +10,7 @@
 #include "catalogue/read_volume.h"
 #include "catalogue/recovery.h"
 #include "catalogue/status.h"
+#include "context/number_text.h"
 #include "resources/contract.h"
 
 namespace screens {
@@ -49,13 +50,61 @@ void ClearFileArea(kit::Kit& kit) {
     kit.KitWindowPrintPlain(row, kFileColumns[0], std::string(kFileAreaWidth, ' '));
 }
 
+// How far a long step has come, on row 4 of the message area (blank
+// otherwise): the files looked at while the disk is read, the lines written
+// while the catalogue is merged. Blanked when the step is done, so the
+// screens say what they always said. Drawn a few times a second at most.
+class ProgressLine {
+ public:
+  explicit ProgressLine(context::Context& ctx) : ctx_(ctx) {
+    ctx_.dos.SetProgressHook([this](std::string_view command, uint64_t done) { Heard(command, done); });
+  }
+  ~ProgressLine() { ctx_.dos.SetProgressHook({}); }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+
+  enum class Step { None, Reading, Merging };
+  void Start(Step step) {
+    step_ = step;
+    shownAt_ = -1;
+  }
+  void Done() {
+    if (shownAt_ >= 0) BlankMessageRow(ctx_.kit, kRow);
+    step_ = Step::None;
+    shownAt_ = -1;
+  }
+
+ private:
+  static constexpr int kRow = 4;
+  static constexpr int kIntervalMs = 100;
+
+  void Heard(std::string_view command, uint64_t done) {
+    const bool reading = step_ == Step::Reading && command == "DIR";
+    const bool merging = step_ == Step::Merging && command == "SORT";
+    if (!reading && !merging) return;
+    const int64_t now = ctx_.kit.GetClock().Millis();
+    if (shownAt_ >= 0 && now - shownAt_ < kIntervalMs) return;
+    shownAt_ = now;
+    const std::string text = context::NumberText(static_cast<int64_t>(done)) +
+                             (reading ? " Files Read" : " Lines Merged");
+    ctx_.kit.KitWindowPrint(kRow, kMessageColumn, reading ? kit::KitColor(11, 0) : kit::KitColor(14, 1),
+                            FixedText(text, reading ? 21 : 20));
+    ctx_.kit.Refresh();
+  }
+
+  context::Context& ctx_;
+  Step step_ = Step::None;
+  int64_t shownAt_ = -1;
+};
+
 // What the user sees while a volume is added: its name, its new files 44 to
 // a page, and the merge.
 class ScreenView : public AddVolumeView {
  public:
-  explicit ScreenView(kit::Kit& kit) : kit_(kit) {}
+  ScreenView(kit::Kit& kit, ProgressLine& progress) : kit_(kit), progress_(progress) {}
 
   void VolumeNamed(std::string_view name) override {
+    progress_.Done();
     kit_.KitWindowPrint(3, kMessageColumn, kit::KitColor(15, 0), "   * " + std::string(name) + " *   ");
   }
 
@@ -96,27 +145,30 @@ class ScreenView : public AddVolumeView {
   void Saving() override {
     kit_.KitWindowPrint(5, kMessageColumn, kit::KitColor(30, 1), " Saving and Sorting ");
     kit_.KitWindowPrint(6, kMessageColumn, kit::KitColor(14, 1), "      GIF.CAT       ");
+    kit_.Refresh();  // on the terminal while the catalogue is merged
+    progress_.Start(ProgressLine::Step::Merging);
   }
 
  private:
   kit::Kit& kit_;
+  ProgressLine& progress_;
   int row_ = kFirstFileRow;
   size_t column_ = 0;
 };
 
 // The volume that DIR has just listed, added, and the screen brought up to date.
-void AddVolumeOnScreen(context::Context& ctx, CatalogueFiles& files) {
+void AddVolumeOnScreen(context::Context& ctx, CatalogueFiles& files, ProgressLine& progress) {
   kit::Kit& kit = ctx.kit;
   {
     // One change from the DIR to the count: no other session's listing or
     // change comes in between. The lock goes before the key prompt.
     dos::Dos::Hold hold = HoldForChange(ctx.dos);
     kit.KitMouseHide();
-    ScreenView view(kit);
+    ScreenView view(kit, progress);
     const context::Settings& settings = ctx.state.settings;
-    if (ReadVolumeFromDrive(files, settings.DefaultDrive, settings.FilePattern, view).result !=
-        AddResult::Added)
-      return;
+    const AddResult result = ReadVolumeFromDrive(files, settings.DefaultDrive, settings.FilePattern, view).result;
+    progress.Done();
+    if (result != AddResult::Added) return;
     ComputeStatus(0, files, ctx.state.status, ctx.state.settings);
   }
   ctx.WriteStatusFigures();
@@ -138,11 +190,15 @@ void CloseWindowsAbove(kit::Kit& kit, int screenWindow) {
 
 void ReadVolume(context::Context& ctx, int screenWindow) {
   CatalogueFiles files(ctx.dos);
+  ProgressLine progress(ctx);
   for (;;) {
     try {
-      AddVolumeOnScreen(ctx, files);
+      ctx.kit.Refresh();  // " Reading Disk Volume " while the disk is read
+      progress.Start(ProgressLine::Step::Reading);
+      AddVolumeOnScreen(ctx, files, progress);
       return;
     } catch (const context::ReadAgain&) {
+      progress.Done();
       // The disk is in now. The handler has closed the files and removed
       // the short listing; a change it cut is rolled before reading anew.
       CloseWindowsAbove(ctx.kit, screenWindow);

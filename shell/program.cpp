@@ -97,9 +97,9 @@ void Program::StartProgram() {
     // 12
     state_.PauseTune = "P16P32P32";
     state_.status.VolumeCountText = "0";
-  } catch (const dos::RunError&) {
+  } catch (const dos::RunError& e) {
     // Before the handler is installed an error simply ends the program.
-    EndAtOnce();
+    EndAtOnce(e.number);
   }
   // A replacement of the catalogue cut short by a crash is finished before
   // anything reads the catalogue. The recovery keeps its own counsel: what it
@@ -117,21 +117,24 @@ void Program::StartProgram() {
   // 13: from here on every file, disk or printer error goes to the handler.
   handlerInstalled_ = true;
 
-  for (bool started = false, givenUp = false, settingsRead = false;;) {
+  for (bool started = false, givenUp = false, settingsTried = false;;) {
     try {
       if (!started) {
+        // 14, step by step: a failure of the settings themselves is shown
+        // once, not met again by the second try below.
         started = true;
-        ComputeStatus(0);  // 14
-        settingsRead = true;
+        catalogue::RecountCatalogue(files_, state_.status);
+        settingsTried = true;
+        ComputeStatus(catalogue::kSettingsOnly);
         startHold.reset();
         // A folder where two entries are one name to DOS is shown now, not
         // first met in the middle of a change.
         catalogue::RefuseCaseTwins(handled_);
       }
-      if (givenUp && !settingsRead) {
+      if (givenUp && !settingsTried) {
         // The count was given up at start-up, before the settings were read:
         // without them a volume would be read from nowhere. Tried once.
-        settingsRead = true;
+        settingsTried = true;
         ComputeStatus(catalogue::kSettingsOnly);
       }
       if (givenUp) {
@@ -237,7 +240,7 @@ void Program::CloseAllWindows() {
 void Program::HandleRunError(int errorNumber) {
   kit_.Beep();
   const ErrorRow* row = FindError(errorNumber);
-  if (row == nullptr) EndAtOnce();
+  if (row == nullptr) EndAtOnce(errorNumber);
 
   kit_.KitMouseShow();
   kit_.KitMousePlace(13, 41);
@@ -271,9 +274,9 @@ void Program::HandleRunError(int errorNumber) {
       throw context::BackToMainScreen{};
     case Outcome::Terminate:
       CloseAllWindows();
-      TerminateProgram();
+      TerminateProgram(kFailedExit, dos_.LastFailure(errorNumber));
     case Outcome::EndAtOnce:
-      EndAtOnce();
+      EndAtOnce(errorNumber);
   }
 }
 
@@ -287,22 +290,25 @@ void Program::ConfirmQuit() {
   kit_.KitSetFieldState(5, 1);
 }
 
-void Program::TerminateProgram() {
+void Program::TerminateProgram(int code, std::string message) {
   CloseFilesQuietly();
   kit_.KitMouseStop();
   kit_.SetScreenColours(kit::KitColor(7, 0));
   kit_.ClearScreen();
   kit_.Refresh();
-  throw kit::ProgramExit{0, {}};
+  throw kit::ProgramExit{code, std::move(message)};
 }
 
-void Program::EndAtOnce() {
+// The screen is cleared and says nothing, so the failure is told once the
+// terminal is back (main() writes the message), with a status that says so.
+void Program::EndAtOnce(int errorNumber) {
+  const std::string failure = dos_.LastFailure(errorNumber);
   kit_.ClearScreen();
   kit_.Refresh();
   kit_.Beep();
   CloseFilesQuietly();
   kit_.KitMouseStop();
-  throw kit::ProgramExit{0, {}};
+  throw kit::ProgramExit{kFailedExit, failure};
 }
 
 void Program::CloseFilesQuietly() {

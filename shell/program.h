@@ -11,6 +11,9 @@
 
 namespace shell {
 
+// The exit status of an end on an error (a usage error is 2).
+inline constexpr int kFailedExit = 1;
+
 class Program {
  public:
   // `dos` is the catalogue folder; the program makes its own view of it whose
@@ -28,7 +31,8 @@ class Program {
   void CloseMainScreen();
   void HandleRunError(int errorNumber);
   void ConfirmQuit();
-  [[noreturn]] void TerminateProgram();
+  // The orderly end; an end on an error says so with its status and message.
+  [[noreturn]] void TerminateProgram(int code = 0, std::string message = {});
   void WriteClock();
   void WriteStatusFigures();
   void ComputeStatus(int mode);
@@ -40,7 +44,7 @@ class Program {
   context::Context& Context() { return context_; }
 
  private:
-  [[noreturn]] void EndAtOnce();
+  [[noreturn]] void EndAtOnce(int errorNumber);
   void RunCommand(const screens::Screen& screen);
   // Closes every open file without the handler: the way out must not fail
   // into the handler again.

@@ -45,6 +45,25 @@ CellLook LookOfCell(uint8_t ch, uint8_t attr, int foregrounds) {
   return look;
 }
 
+namespace {
+// Stand-ins by code: 0-31, 128-175 and 224-255 plain; 176-223 line drawing
+// (double lines as single ones, the VT100 set has no other; blocks as the
+// block, shades as the checkerboard).
+constexpr char kLow[] = " oov*++ooooo+dd*><|!PS_|^v><L-^v";
+constexpr char kAccented[] = "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--24!<>";
+constexpr char kLines[] = "aaaxuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl00000";
+constexpr char kGreek[] = "aBGpSsutFTOd8oen=+><()/~o..Vn2# ";
+}  // namespace
+
+PlainGlyph PlainGlyphOf(uint8_t ch) {
+  if (ch < 32) return {false, kLow[ch]};
+  if (ch < 127) return {false, static_cast<char>(ch)};
+  if (ch == 127) return {false, '^'};
+  if (ch < 176) return {false, kAccented[ch - 128]};
+  if (ch < 224) return {true, kLines[ch - 176]};
+  return {false, kGreek[ch - 224]};
+}
+
 int UnicodeToCp437(char32_t c) {
   if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
   for (int code = 128; code < 256; ++code) {

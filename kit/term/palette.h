@@ -37,6 +37,17 @@ struct CellLook {
 // `foregrounds` as for PairNumber; 0 for a terminal without colours.
 CellLook LookOfCell(uint8_t ch, uint8_t attr, int foregrounds);
 
+// What a cell's character is on a terminal whose locale is not UTF-8: a
+// character of the terminal's line-drawing set (the VT100 letter that
+// names it, as ncurses' NCURSES_ACS takes it) for frames, lines and blocks,
+// else the nearest plain ASCII character. Never a byte above 127.
+struct PlainGlyph {
+  bool lineDrawing = false;
+  char ch = ' ';
+  bool operator==(const PlainGlyph&) const = default;
+};
+PlainGlyph PlainGlyphOf(uint8_t ch);
+
 // Code page 437 for a typed Unicode character; -1 when it has none.
 int UnicodeToCp437(char32_t c);
 

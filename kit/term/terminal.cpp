@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <clocale>
+#include <cwchar>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
+#include "kit/events.h"
 #include "kit/term/keys.h"
 #include "kit/term/palette.h"
 #include "kit/term/signals.h"
@@ -21,15 +24,22 @@ namespace kit::term {
 namespace {
 
 constexpr char kTooSmall[] = "Please make this terminal at least 80 columns by 25 rows";
+constexpr char kQuitQuestion[] = " Do You Really Want To Quit This Program? (Y/N)";
 
-// The glyphs need a UTF-8 locale; a terminal set to plain C is nearly always
-// able to show UTF-8 all the same.
-void ChooseLocale() {
+// The locale says what the terminal shows: in UTF-8 every glyph; in any
+// other only what the locale's own character set holds.
+bool ChooseLocale() {
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
-  if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) {
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
-  }
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// A glyph the locale can show as it is (é in Latin-1), else none.
+bool LocaleShows(char32_t glyph) {
+  if (glyph < 0x80) return glyph >= 0x20 && glyph < 0x7F;
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state) != static_cast<size_t>(-1);
 }
 
 std::string Capability(const char* name) {
@@ -79,7 +89,7 @@ void AddFallbackKeys(int ctrlHome, int ctrlEnd) {
 }  // namespace
 
 TerminalBackend::TerminalBackend() {
-  ChooseLocale();
+  utf8_ = ChooseLocale();
   SaveLineSettings();
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) throw std::runtime_error("cannot use this terminal");
@@ -178,12 +188,33 @@ void TerminalBackend::Paint(bool everything) {
 void TerminalBackend::ShowTooSmall(int /*rows*/, int columns) {
   if (!tooSmall_) {
     tooSmall_ = true;
-    bkgdset(' ' | COLOR_PAIR(0));
-    erase();
-    mvaddnstr(0, 0, kTooSmall, columns);
-    if (curs_set(0) != ERR) cursorShown_ = 0;
-    refresh();
+    quitAsked_ = false;
+    ShowLine(kTooSmall, columns);
   }
+}
+
+void TerminalBackend::ShowLine(const char* text, int columns) {
+  bkgdset(' ' | COLOR_PAIR(0));
+  erase();
+  mvaddnstr(0, 0, text, columns);
+  if (curs_set(0) != ERR) cursorShown_ = 0;
+  refresh();
+}
+
+// Nothing of the screen can be seen to act on, but Esc asks the quit
+// question as the main screen does; Y ends the program, any other key goes
+// back to the request.
+void TerminalBackend::TooSmallKey(int key) {
+  const int columns = getmaxx(stdscr);
+  if (!quitAsked_) {
+    if (key != key::Esc) return;
+    quitAsked_ = true;
+    ShowLine(kQuitQuestion, columns);
+    return;
+  }
+  if (key == 'Y' || key == 'y') throw ProgramExit{0, {}};
+  quitAsked_ = false;
+  ShowLine(kTooSmall, columns);
 }
 
 void TerminalBackend::DrawCell(int row, int column, Cell cell) {
@@ -192,6 +223,14 @@ void TerminalBackend::DrawCell(int row, int column, Cell cell) {
   if (look.bold) attrs |= A_BOLD;
   if (look.blink) attrs |= A_BLINK;
   if (look.reverse) attrs |= A_REVERSE;
+  if (!utf8_ && !LocaleShows(look.glyph)) {
+    // Frames and blocks from the terminal's line-drawing set, the rest as
+    // the nearest plain character: never a byte the locale cannot show.
+    const PlainGlyph plain = PlainGlyphOf(cell.ch);
+    const chtype ch = plain.lineDrawing ? NCURSES_ACS(plain.ch) : static_cast<chtype>(static_cast<unsigned char>(plain.ch));
+    mvaddch(row, column, ch | attrs | COLOR_PAIR(look.pair));
+    return;
+  }
   const wchar_t glyph[2] = {static_cast<wchar_t>(look.glyph), L'\0'};
   cchar_t shown;
   setcchar(&shown, glyph, attrs, static_cast<short>(look.pair), nullptr);
@@ -216,6 +255,22 @@ Input TerminalBackend::MapMouse() {
   return in;
 }
 
+// A terminal sends Alt and a letter as Esc with the letter right behind it;
+// an Esc with nothing behind it is the Esc key. Anything else behind it is
+// left for the next read.
+int TerminalBackend::AltOrEsc() {
+  wtimeout(stdscr, 0);
+  wint_t next = 0;
+  const int got = wget_wch(stdscr, &next);
+  if (got == OK) {
+    if (const int alt = key::AltKey(static_cast<int>(next)); alt != 0) return alt;
+    unget_wch(static_cast<wchar_t>(next));
+  } else if (got == KEY_CODE_YES) {
+    ungetch(static_cast<int>(next));
+  }
+  return key::Esc;
+}
+
 Input TerminalBackend::Read(int timeoutMs) {
   Input in;
   if (!active_) return in;
@@ -229,16 +284,23 @@ Input TerminalBackend::Read(int timeoutMs) {
     in.type = Input::Type::Resize;
     return in;
   }
-  if (tooSmall_) return in;   // nothing of the screen can be seen to act on
-  if (got == KEY_CODE_YES && ch == KEY_MOUSE) return MapMouse();
+  if (got == KEY_CODE_YES && ch == KEY_MOUSE) {
+    in = MapMouse();
+    return tooSmall_ ? Input{} : in;
+  }
   int key = -1;
   if (got == KEY_CODE_YES) {
     const char* name = keyname(static_cast<int>(ch));
     key = KeyFromCode(static_cast<int>(ch), name != nullptr ? name : "", modified_);
   } else {
     key = KeyFromCharacter(static_cast<char32_t>(ch));
+    if (key == key::Esc) key = AltOrEsc();
   }
   if (key < 0) return in;
+  if (tooSmall_) {
+    TooSmallKey(key);
+    return in;
+  }
   in.type = Input::Type::Key;
   in.key = key;
   return in;

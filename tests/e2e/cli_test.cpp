@@ -46,6 +46,9 @@ TEST(CommandLine, StatusesAndFolders) {
       {"init", 2, ""},
       {"frobnicate", 2, ""},
   };
+  // A printer setting of no known form is a usage error too, said before
+  // anything of the screen is drawn.
+  EXPECT_EQ(Sh("PICTDEX_PRINTER=bogus \"$0\" -C " + dir).status, 2);
   for (const auto& k : cases) {
     auto r = Sh("\"$0\" -C " + dir + " " + k.args);
     EXPECT_EQ(r.status, k.status) << k.args;
@@ -63,8 +66,10 @@ TEST(CommandLine, ProgramWithoutSettingsNamesInit) {
                   PICTDEX_BIN});
   ASSERT_TRUE(tmux.WaitForText("One of Program Files Missing")) << "no message";
   tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForText("[exit "));
+  // An end on an error: its status says so, and standard error what failed.
+  ASSERT_TRUE(tmux.WaitForText("[exit 1]"));
   EXPECT_NE(folder.Read("hint.txt").find("`pictdex init`"), std::string::npos) << folder.Read("hint.txt");
+  EXPECT_NE(folder.Read("hint.txt").find("pictdex: opening GIF.CFG: "), std::string::npos) << folder.Read("hint.txt");
 
   // With settings there is no hint.
   testsupport::TempFolder ready;
@@ -74,6 +79,9 @@ TEST(CommandLine, ProgramWithoutSettingsNamesInit) {
                    PICTDEX_BIN});
   ASSERT_TRUE(again.WaitForText("Catalog Program"));
   again.SendKeys({"Escape"});
+  // Esc with a letter right behind it is Alt and the letter: the answer
+  // waits for the question.
+  ASSERT_TRUE(again.WaitForText("Do You Really Want To Quit"));
   again.SendKeys({"Y"});
   ASSERT_TRUE(again.WaitForText("[exit 0]"));
   EXPECT_EQ(ready.Read("hint.txt"), "");

@@ -18,7 +18,8 @@ TEST(Install, IntoAPrefixThenInitAndStartFromAnEmptyFolder) {
   ASSERT_EQ(Status(st), 0) << log;
   const std::string bin = (prefix.Path() / "bin" / "pictdex").string();
   for (const char* file : {"bin/pictdex", "share/pictdex/PICTDEX.API", "share/pictdex/PICTDEX.HLP",
-                           "share/man/man1/pictdex.1"})
+                           "share/man/man1/pictdex.1.gz", "share/bash-completion/completions/pictdex",
+                           "libexec/pictdex/pictdexrc"})
     EXPECT_TRUE(prefix.Has(file)) << file;
 
   testsupport::TempFolder home;
@@ -34,6 +35,9 @@ TEST(Install, IntoAPrefixThenInitAndStartFromAnEmptyFolder) {
   EXPECT_TRUE(tmux.WaitForText("Read a Disk Volume"));
   EXPECT_TRUE(tmux.WaitForText("Vol #0"));
   tmux.SendKeys({"Escape"});
+  // Esc with a letter right behind it is Alt and the letter: the answer
+  // waits for the question.
+  ASSERT_TRUE(tmux.WaitForText("Do You Really Want To Quit"));
   tmux.SendKeys({"Y"});
   EXPECT_TRUE(tmux.WaitForText("[exit 0]"));
   // Nothing of the program's own was copied into the catalogue folder.
@@ -51,8 +55,11 @@ TEST(Install, ManualPageRendersWithoutWarnings) {
   std::string page = e2e::Run({"sh", "-c", "MANWIDTH=80 man -l \"$0\" 2>/dev/null",
                                std::string(PICTDEX_SOURCE_DIR) + "/man/pictdex.1"});
   for (const char* part : {"find", "volumes", "dupes", "export", "check", "init", "EXIT STATUS", "GIF.CFG",
-                           "LPT1.PRN", "/dev/usb/lp0", "EXAMPLES"})
+                           "LPT1.PRN", "/dev/usb/lp0", "EXAMPLES", "ENVIRONMENT", "PICTDEX_PRINTER",
+                           "device:path", "bash-completion"})
     EXPECT_NE(page.find(part), std::string::npos) << part;
+  // The command's entry stays whole on its line.
+  EXPECT_NE(page.find("\n       init [--drive d]\n"), std::string::npos);
 }
 
 }  // namespace

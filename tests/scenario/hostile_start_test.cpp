@@ -1,6 +1,6 @@
 // Starting on a catalogue folder that holds what it should not: the user sees
 // the access error's dialog, comes back to the main screen after "Ok", and
-// the volume list is still there.
+// the volume list is still there. One failure shows its dialog once.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,8 +19,21 @@ constexpr char kIllegal[] = "An Illegal Drive Or Pathname Used - Change Drive - 
 struct Case {
   const char* name;
   std::function<void(const testsupport::TempFolder&)> make;
-  bool settingsReadable = true;  // else the dialog comes again for them
+  bool settingsReadable = true;
+  const char* dialog = kIllegal;
 };
+
+// How many times a text came on the screen afresh.
+int Showings(const std::vector<kit::VideoMemory>& frames, const std::string& text) {
+  int count = 0;
+  bool shown = false;
+  for (const auto& frame : frames) {
+    const bool now = testsupport::Find(frame, text).has_value();
+    if (now && !shown) ++count;
+    shown = now;
+  }
+  return count;
+}
 
 class HostileStart : public testing::TestWithParam<Case> {};
 
@@ -37,7 +50,6 @@ TEST_P(HostileStart, ShowsTheAccessErrorAndKeepsTheVolumes) {
   dos::Dos dos{folder.Path()};
   // "Ok" on the dialog, then Esc and "Y" to quit from the main screen.
   backend.Key('O');
-  if (!GetParam().settingsReadable) backend.Key('O');
   backend.Key(kit::key::Esc).Keys("Y");
   shell::Program program(kit, dos, screens::MainMenuCommands().Blank());
   int code = -1;
@@ -47,8 +59,8 @@ TEST_P(HostileStart, ShowsTheAccessErrorAndKeepsTheVolumes) {
     code = exit.code;
   }
   EXPECT_EQ(code, 0);
-  const kit::VideoMemory* dialog = backend.FirstWith(kIllegal);
-  ASSERT_NE(dialog, nullptr);
+  // One failure, one dialog.
+  EXPECT_EQ(Showings(backend.frames, GetParam().dialog), 1);
   EXPECT_TRUE(backend.FirstWith("Do You Really Want To Quit")) << "back on the main screen after Ok";
   EXPECT_EQ(folder.Read("GIF.VOL"), volumes);
   // The settings are read all the same, so a volume is read from the drive
@@ -79,7 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
                std::filesystem::remove(f.Path() / "GIF.CFG");
                Link(f, "GIF.CFG", "GIF.CFG");
              },
-             false}),
+             false},
+        Case{"SettingsOfThreeLines",
+             [](const auto& f) {
+               f.WriteQuoted("GIF.CAT", {"SUNSET    345k  HOLIDAY    "});
+               f.WriteQuoted("GIF.CFG", {"A:", "", ""});
+             },
+             false, "Disk Drive Not Ready - Insert Disk In Drive"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

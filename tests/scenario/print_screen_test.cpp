@@ -84,6 +84,38 @@ TEST(PrintScreen, OkChecksAgainAndTheScreenOpensOnceTheCheckPasses) {
   EXPECT_EQ(screen->At(at.first, at.second).attr, kit::KitColor(4, 7));
 }
 
+// A printer that goes away during a job is off line: its dialog, not the
+// end of the program. Exit gives the job up and the print screen waits;
+// "Ok - Printer ON" with the printer back sends the rest.
+TEST(PrintScreen, APrinterThatGoesAwayIsOffLineWithItsDialog) {
+  for (char answer : {'E', 'O'}) {
+    SCOPED_TRACE(answer);
+    Session s;
+    s.printer->goneFor = 1;
+    s.backend.Keys("P").Keys("P").Keys(std::string(1, answer)).Key(key::Esc);
+    s.Run();
+    EXPECT_EQ(s.FramesWith("Printer OFF LINE - Turn Printer ON"), 1);
+    EXPECT_TRUE(s.backend.FirstWith("Do You Really Want To Quit")) << "the program went on";
+    if (answer == 'E') {
+      EXPECT_EQ(s.printer->ended, 0);
+      EXPECT_EQ(s.printer->abandoned, 1);
+    } else {
+      // The test printer is back once asked again: the whole job goes out.
+      EXPECT_EQ(s.printer->ended, 1);
+    }
+  }
+}
+
+TEST(PrintScreen, ThePromptLineSaysWhereThePagesGo) {
+  Session s;
+  s.backend.Keys("P").Key(key::Esc);
+  s.Run();
+  const kit::VideoMemory* screen = s.backend.FirstWith("Select Print Mode =>>");
+  ASSERT_NE(screen, nullptr);
+  const auto prompt = *Find(*screen, "Select Print Mode =>>");
+  EXPECT_EQ(testsupport::TextAt(*screen, prompt.first + 1, prompt.second, 34), "Pages go to the file /tmp/LPT1.PRN");
+}
+
 TEST(PrintScreen, EachPressPrintsTheWholeCatalogueFromPageOne) {
   Session s;
   s.backend.Keys("P").Keys("P").Keys("P").Key(key::Esc);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "catalogue/lines.h"
 #include "kit/kit.h"
@@ -37,6 +38,11 @@ std::string Quoted(const std::vector<std::string>& lines) {
 
 const std::string kHeader(26, ' ');
 
+std::string FixedWidth(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
 // Also keeps the screen as it stood at each wait for a key alone (the
 // prompts of the listing), where the screen waits with no idle events.
 class PromptRecorder : public testsupport::RecordingBackend {
@@ -46,7 +52,12 @@ class PromptRecorder : public testsupport::RecordingBackend {
     if (timeoutMs < 0 && !frames.empty()) atKeyWait.push_back(frames.back());
     return RecordingBackend::Read(timeoutMs);
   }
+  void Beep() override {
+    if (!atBeep) atBeep = last;
+    RecordingBackend::Beep();
+  }
   std::vector<kit::VideoMemory> atKeyWait;
+  std::optional<kit::VideoMemory> atBeep;  // the terminal when the bell first rang
 };
 
 struct Session {
@@ -228,6 +239,52 @@ TEST(ReadVolume, HostileDiskNamesReachTheScreenAsPlainText) {
   EXPECT_EQ(shown, pictures);
   for (unsigned char c : InWindow(*done, 3, 50, 21)) EXPECT_TRUE(c >= 0x20 && c < 0x7F);
   EXPECT_EQ(run.backend.beeps, 1);  // the tone alone: no error on the way
+}
+
+// ---- what reaches the terminal while the work goes on --------------------
+
+TEST(ReadVolume, EachMessageIsOnTheTerminalBeforeItsWorkStartsAndTheToneAfterTheScreen) {
+  Session run;
+  std::vector<std::pair<std::string, uintmax_t>> files;
+  for (int i = 1; i <= 30; ++i) files.push_back({"P" + std::to_string(100 + i) + ".GIF", 5000});
+  run.Disk("HOLIDAY", files);
+  run.folder.WriteQuoted("GIF.CAT", {"AUTUMN    123k  FAMILY     "});
+  run.folder.WriteQuoted("GIF.VOL", {kHeader, "FAMILY         123 k     1"});
+  // The terminal as it stood when each command of the add began.
+  std::vector<kit::VideoMemory> atCommand;
+  run.dos.SetFaultHook([&](std::string_view step) {
+    if (step == "command") atCommand.push_back(run.backend.last);
+  });
+  ASSERT_EQ(run.Run([](auto& keys) { keys.Keys("R").Key(kit::key::Enter); }), 0);
+
+  // The start-up's count, DIR, the sort of the new lines, the merge (into
+  // the catalogue, then the volume file's SORT), and the count after it.
+  ASSERT_EQ(atCommand.size(), 6u);
+  EXPECT_EQ(InWindow(atCommand[1], 2, 50, 21), " Reading Disk Volume ");
+  EXPECT_EQ(InWindow(atCommand[1], 5, 50, 20), std::string(20, ' '));
+  for (size_t merge = 3; merge < 5; ++merge) {
+    SCOPED_TRACE(merge);
+    EXPECT_EQ(InWindow(atCommand[merge], 5, 50, 20), " Saving and Sorting ");
+    EXPECT_EQ(AttrInWindow(atCommand[merge], 5, 50), kit::KitColor(30, 1));
+    EXPECT_EQ(InWindow(atCommand[merge], 6, 50, 20), "      GIF.CAT       ");
+  }
+  // How far it came, in the row between the volume's name and the merge's
+  // message, and gone again when the screen says it is done.
+  const kit::VideoMemory* reading = run.backend.FirstWith(" Files Read");
+  ASSERT_NE(reading, nullptr);
+  EXPECT_EQ(InWindow(*reading, 4, 50, 21), FixedWidth(" 1 Files Read", 21));
+  EXPECT_EQ(AttrInWindow(*reading, 4, 50), kit::KitColor(11, 0));
+  const kit::VideoMemory* merging = run.backend.FirstWith(" Lines Merged");
+  ASSERT_NE(merging, nullptr);
+  EXPECT_EQ(InWindow(*merging, 5, 50, 20), " Saving and Sorting ");
+  EXPECT_EQ(AttrInWindow(*merging, 4, 50), kit::KitColor(14, 1));
+  const kit::VideoMemory* done = run.backend.FirstWith(kDone);
+  ASSERT_NE(done, nullptr);
+  EXPECT_EQ(InWindow(*done, 4, 50, 22), std::string(22, ' '));
+  // The tone sounds over the new status line, not over the old screen.
+  ASSERT_TRUE(run.backend.atBeep.has_value());
+  EXPECT_EQ(TextAt(*run.backend.atBeep, 25, 4, 7), "Vol # 2");
+  EXPECT_EQ(InWindow(*run.backend.atBeep, 5, 50, 20), " Saving and Sorting ");
 }
 
 // ---- pages of 44 ---------------------------------------------------------

@@ -160,6 +160,30 @@ TEST(SettingsScreen, AQuoteIsRefusedAsItIsTyped) {
   EXPECT_GE(s.backend.beeps, 2);
 }
 
+// A printer code is one byte: a digit that would make a code above 255 is
+// refused as it is typed, whatever printer code field it is in.
+TEST(SettingsScreen, APrinterCodeAbove255IsRefusedAsItIsTyped) {
+  struct Case { const char* typed; const char* kept; int refusals; };
+  const Case cases[] = {
+      {"255 0 27", "255 0 27", 0},
+      {"256", "25", 1},      // the 6 is refused
+      {"27 999", "27 99", 1},
+      {"1000", "100", 1},
+      {"27 15-", "27 15", 1},   // no sign: a code is a byte
+  };
+  for (int field = 2; field <= 4; ++field) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "field " << field << " typed " << c.typed);
+      Session s;
+      s.Open().Tab(field - 1).Type(11, c.typed).Tab(5 - field).Keys("S");
+      s.Run();
+      const std::string saved = s.folder.Read("GIF.CFG");
+      EXPECT_NE(saved.find("\r\n\"" + std::string(c.kept) + "\"\r\n"), std::string::npos) << saved;
+      EXPECT_EQ(s.backend.beeps, c.refusals);
+    }
+  }
+}
+
 using testsupport::FullDisk;
 
 // Fills the disk as the save key is read: the start-up's own files are

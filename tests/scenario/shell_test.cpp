@@ -2,12 +2,14 @@
 // menu's refusals, the quit question and the error handler.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "kit/kit.h"
 #include "resources/contract.h"
 #include "shell/program.h"
 #include "support/fixture.h"
+#include "support/full_disk.h"
 #include "support/screen.h"
 
 namespace {
@@ -23,6 +25,7 @@ struct Session {
   dos::Dos dos{folder.Path()};
   screens::MenuCommands commands = screens::MainMenuCommands().Blank();
   std::unique_ptr<shell::Program> program;
+  std::string message;  // what the end says on the error output
 
   Session() { folder.WriteDefaultSettings(); }
 
@@ -32,6 +35,7 @@ struct Session {
     try {
       program->StartProgram();
     } catch (const kit::ProgramExit& exit) {
+      message = exit.message;
       return exit.code;
     }
   }
@@ -132,12 +136,13 @@ TEST(Quit, NoReturnsAfterThePauseWithTheScreenAsItWas) {
   }
 }
 
-TEST(Start, MissingSettingsFileShowsProgramFilesMessageAndEnds) {
+TEST(Start, MissingSettingsFileShowsProgramFilesMessageAndEndsOnAnError) {
   for (int answer : std::initializer_list<int>{'O', kit::key::Esc}) {
     Session run;
     std::filesystem::remove(run.folder.Path() / "GIF.CFG");
     run.backend.Key(answer);
-    EXPECT_EQ(run.Start(), 0);
+    EXPECT_EQ(run.Start(), shell::kFailedExit);
+    EXPECT_EQ(run.message, "opening GIF.CFG: No such file or directory");
     EXPECT_TRUE(run.backend.FirstWith("One of Program Files Missing - Re Install Program"));
     EXPECT_TRUE(ScreenClearedToGrey(run.kit.Video()));
   }
@@ -192,7 +197,7 @@ TEST(HandleRunError, EachErrorShowsItsDialogAndTakesItsOutcome) {
     } catch (const context::BackToMainScreen&) {
       leads = Leads::MainScreen;
     } catch (const kit::ProgramExit& exit) {
-      EXPECT_EQ(exit.code, 0);
+      EXPECT_EQ(exit.code, shell::kFailedExit) << "an end on an error";
       leads = Leads::End;
     }
     EXPECT_EQ(leads, c.leads);
@@ -214,14 +219,62 @@ TEST(HandleRunError, EachErrorShowsItsDialogAndTakesItsOutcome) {
   }
 }
 
-TEST(HandleRunError, UnknownErrorEndsAtOnceWithoutADialog) {
-  Session run;
-  shell::Program& program = run.Prepared();
-  run.kit.KitStart();
-  EXPECT_THROW(program.HandleRunError(61), kit::ProgramExit);
-  EXPECT_EQ(run.backend.beeps, 2);  // the handler's, then ending's
-  EXPECT_TRUE(run.backend.frames.empty() || !Find(run.backend.frames.back(), "Disk"));
-  EXPECT_TRUE(ScreenClearedToGrey(run.kit.Video()));
+// Errors outside the table end at once, and say once the screen is gone
+// what failed, on which file, with a status that is not success.
+TEST(HandleRunError, UnknownErrorEndsAtOnceWithoutADialogAndSaysWhatFailed) {
+  struct Case {
+    const char* what;
+    std::function<void(dos::Dos&)> fail;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"full disk while a file is written",
+       [](dos::Dos& d) {
+         testsupport::FullDisk full(1000);
+         const int h = d.Open("TEMP.CAT", dos::OpenMode::Output);
+         d.Write(h, std::string(4000, 'x'));
+         d.Close(h);
+       },
+       "writing TEMP.CAT: File too large"},
+      {"a command that fails",
+       [](dos::Dos& d) {
+         const int h = d.Open("GIF.CAT", dos::OpenMode::Output);
+         d.Write(h, std::string(4000, 'x') + "\r\n");
+         d.Close(h);
+         testsupport::FullDisk full(1000);
+         d.RunCommand("SORT < GIF.CAT > T.CAT");
+       },
+       "running SORT < GIF.CAT > T.CAT: File too large"},
+      {"a failure the system gave no word for",
+       [](dos::Dos& d) {
+         d.NoteDoing("printing to LPT1.PRN");
+         d.Fail(dos::kDeviceIOError);
+       },
+       "printing to LPT1.PRN: device I/O error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session run;
+    shell::Program& program = run.Prepared();
+    run.kit.KitStart();
+    try {
+      // Before start-up the failure travels up; the handler is called as start-up would.
+      try {
+        c.fail(run.dos);
+        ADD_FAILURE() << "nothing failed";
+        continue;
+      } catch (const dos::RunError& e) {
+        program.HandleRunError(e.number);
+      }
+      ADD_FAILURE() << "the program went on";
+    } catch (const kit::ProgramExit& exit) {
+      EXPECT_EQ(exit.code, shell::kFailedExit);
+      EXPECT_EQ(exit.message, c.message);
+    }
+    EXPECT_EQ(run.backend.beeps, 2);  // the handler's, then ending's
+    EXPECT_TRUE(run.backend.frames.empty() || !Find(run.backend.frames.back(), "Disk"));
+    EXPECT_TRUE(ScreenClearedToGrey(run.kit.Video()));
+  }
 }
 
 TEST(HandleRunError, InputPastEndRemovesTheListingWhateverTheAnswer) {
@@ -415,7 +468,8 @@ TEST(FailedClose, ReleasesItsFileAndTheWayBackDoesNotFailAgain) {
     run.backend.Keys("S");
     if (c.answer) run.backend.Key(c.answer);
     if (c.quitAfter) run.backend.Key(kit::key::Esc).Keys("Y");
-    EXPECT_EQ(run.Start(), 0);
+    // A full disk ends the program on an error.
+    EXPECT_EQ(run.Start(), c.quitAfter ? 0 : shell::kFailedExit);
     EXPECT_EQ(ran, 1);
     int dialogs = 0;
     for (size_t i = 0; i < run.backend.frames.size(); ++i)
@@ -431,7 +485,8 @@ TEST(FailedClose, AtStartUpEndsTheProgramCleanly) {
   // No catalogue: start-up writes the volume file anew, and its sync fails.
   Session run;
   FailEvery(run.dos, "sync", dos::kDiskFull);
-  EXPECT_EQ(run.Start(), 0);
+  EXPECT_EQ(run.Start(), shell::kFailedExit);
+  EXPECT_EQ(run.message, "writing GIF.VOL: disk full");
   EXPECT_TRUE(ScreenClearedToGrey(run.kit.Video()));
   EXPECT_TRUE(run.folder.Has("GIF.CFG"));
 }

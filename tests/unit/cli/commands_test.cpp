@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <clocale>
 #include <sstream>
+#include <unistd.h>
 
 #include "catalogue/lines.h"
 #include "cli/main.h"
@@ -106,6 +108,35 @@ TEST(Find, NoCatalogueYetFindsNothingAndNoCatalogueFolderIsTrouble) {
   EXPECT_NE(r.err.find("no catalogue"), std::string::npos) << r.err;
 }
 
+// A name of the old code page found by what a UTF-8 terminal types and
+// shows, and written as that in each output; export is UTF-8 whatever the locale.
+TEST(Find, NamesInTheLocalesEncodingBothWays) {
+  testsupport::TempFolder f;
+  f.WriteDefaultSettings();
+  f.WriteQuoted("GIF.CAT", {CatalogueLine("CAF\x82", 2000, "PARIS")});
+  f.WriteQuoted("GIF.VOL", {catalogue::HeaderLine(), VolumeLine("PARIS", 2, 1)});
+  const std::string old = std::setlocale(LC_CTYPE, nullptr);
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    SCOPED_TRACE(locale);
+    ASSERT_NE(std::setlocale(LC_CTYPE, locale), nullptr);
+    const bool utf8 = std::string(locale) == "C.UTF-8";
+    auto r = Capture([&](cli::Io io) { return cli::Find(f.Path(), {"caf\xc3\xa9"}, io); });
+    if (utf8) {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.out, "CAF\xc3\xa9        2k  PARIS\n");
+    } else {
+      EXPECT_EQ(r.status, 2) << "no such character in plain C";
+    }
+    r = Capture([&](cli::Io io) { return cli::Find(f.Path(), {"CAF*"}, io); });
+    EXPECT_EQ(r.out, utf8 ? "CAF\xc3\xa9        2k  PARIS\n" : "CAF\\x82        2k  PARIS\n");
+    r = Capture([&](cli::Io io) { return cli::Export(f.Path(), cli::ExportFormat::Csv, io); });
+    EXPECT_EQ(r.out, "name,size_k,volume\r\nCAF\xc3\xa9,2,PARIS\r\n");
+    r = Capture([&](cli::Io io) { return cli::Export(f.Path(), cli::ExportFormat::Json, io); });
+    EXPECT_EQ(nlohmann::json::parse(r.out)[0]["name"], "CAF\xc3\xa9");
+  }
+  std::setlocale(LC_CTYPE, old.c_str());
+}
+
 TEST(Volumes, ListsTheVolumeLines) {
   Catalogue c;
   auto r = Capture([&](cli::Io io) { return cli::Volumes(c.folder.Path(), io); });
@@ -166,7 +197,8 @@ TEST(Export, JsonReadsBackToTheNamesAndIsPlainAscii) {
   auto doc = nlohmann::json::parse(r.out);
   ASSERT_EQ(doc.size(), 10u);
   EXPECT_EQ(doc[0], (nlohmann::json{{"name", "A,B"}, {"size_k", 12}, {"volume", "ODD"}}));
-  EXPECT_EQ(doc[3]["name"], kEscape);
+  // Shown as find and CSV show it: the escape, not the control character.
+  EXPECT_EQ(doc[3]["name"], "E\\x1b[2JX");
   EXPECT_EQ(doc[9]["name"], "ZA\"QUOTE");
   EXPECT_EQ(doc[5]["volume"], "SUMMER98");
 
@@ -282,6 +314,36 @@ TEST(CommandLine, ParsesCommandsAndFolders) {
   r = main({"--version"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("pictdex ", 0), 0u) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// -C on a folder that cannot be worked in says what is wrong with it.
+TEST(CommandLine, FolderProblemsSayWhatIsReallyWrong) {
+  testsupport::TempFolder f;
+  f.Write("FILE.TXT", "x");
+  std::filesystem::create_directory(f.Path() / "locked");
+  std::filesystem::permissions(f.Path() / "locked", std::filesystem::perms::none);
+  struct Case { std::string path; const char* says; };
+  std::vector<Case> cases = {
+      {(f.Path() / "missing").string(), "No such file or directory"},
+      {(f.Path() / "FILE.TXT").string(), "Not a directory"},
+      {(f.Path() / "FILE.TXT/below").string(), "Not a directory"},
+      {f.Path().string(), ""},
+  };
+  // Root reads any folder: the refusal is seen by other users only.
+  if (::geteuid() != 0) cases.push_back({(f.Path() / "locked").string(), "Permission denied"});
+  for (const Case& c : cases) {
+    const std::error_code problem = cli::FolderProblem(c.path);
+    if (*c.says) {
+      EXPECT_EQ(problem.message(), c.says) << c.path;
+    } else {
+      EXPECT_FALSE(problem) << c.path << ": " << problem.message();
+    }
+  }
+  std::filesystem::permissions(f.Path() / "locked", std::filesystem::perms::owner_all);
 }
 
 }  // namespace

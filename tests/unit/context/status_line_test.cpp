@@ -59,6 +59,35 @@ INSTANTIATE_TEST_SUITE_P(
                 "   Vol # 9.2 E Files # 9.2 E  Bytes # 9223372.0 P"}),
     [](const testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 
+// The delete screen's figures: blanks after each up to the next label's
+// room, never into it, and never a figure against the next label.
+TEST(PaddedStatusRow, BlanksStopAtTheNextLabelAndAFigureNeverTouchesIt) {
+  const RowCase cases[] = {
+      {"NoCatalogue", CatalogueStatus{}, "   Vol #0      Files #0       Bytes #0           "},
+      {"Demo", Counted(1, 345, 4140), "   Vol # 1     Files # 345    Bytes # 4.1 M      "},
+      // Filled its room exactly on the main status line: here one blank
+      // is kept before the next label.
+      {"FilesFillTheirRoom", Counted(3, 2000000, 100), "   Vol # 3     Files # 2.0 M  Bytes # .1 M       "},
+      {"VolumesFillTheirRoom", Counted(999999, 1, 1), "   Vol # 0.9 M Files # 1      Bytes # .0 M       "},
+      // Eleven characters of size with its two blanks would wipe the date.
+      {"SizeOfElevenCharacters", Counted(1, 1, 100099800), "   Vol # 1     Files # 1      Bytes # 100.0 G    "},
+      {"SizeOfTenCharacters", Counted(1, 1, 10099800), "   Vol # 1     Files # 1      Bytes # 10099.8 M  "},
+      {"WidestThatFit", Counted(99999, 999999, 10099800), "   Vol # 99999 Files # 999999 Bytes # 10099.8 M  "},
+  };
+  for (const RowCase& c : cases) {
+    std::string row(49, ' ');
+    const auto texts = PaddedStatusLineTexts(c.status);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const StatusText& part = texts[i];
+      const size_t roomEnd = i + 1 < texts.size() ? static_cast<size_t>(texts[i + 1].column - 1) : row.size();
+      EXPECT_EQ(part.column - 1 + part.text.size(), roomEnd) << c.name << ": " << part.text;
+      EXPECT_EQ(part.text.back(), ' ') << c.name << ": " << part.text;
+      row.replace(part.column - 1, part.text.size(), part.text);
+    }
+    EXPECT_EQ(row, c.row) << c.name;
+  }
+}
+
 struct FigureCase {
   std::string text;
   int64_t value, unit;

@@ -2,7 +2,10 @@
 // what a job leaves behind.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "dos/errors.h"
 #include "dos/printer.h"
@@ -156,6 +159,52 @@ TEST(DevicePrinter, LinesGoOutAsTheyArePrinted) {
   printer->End();
   EXPECT_EQ(folder.Read("device"), "row 1\r\nrow 2\r\n");
   EXPECT_NE(dos::DevicePrinter(folder.Path() / "missing")->Status(), dos::lpt::kReady);
+}
+
+// A device whose reader is missing or goes away (a pipe, a printer
+// unplugged): the job cannot start or stops, as a printer that is not
+// ready, and nothing waits for ever. SIGPIPE is ignored, as the program does.
+TEST(DevicePrinter, AReaderThatIsMissingOrGoesAwayIsAPrinterNotReady) {
+  const auto previous = ::signal(SIGPIPE, SIG_IGN);
+  testsupport::TempFolder folder;
+  const std::string fifo = (folder.Path() / "lp").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto printer = dos::DevicePrinter(fifo);
+  EXPECT_NE(printer->Status(), dos::lpt::kReady) << "nobody reads it";
+  try {
+    printer->Begin();
+    FAIL() << "the job started with nobody to take it";
+  } catch (const dos::RunError& e) {
+    EXPECT_EQ(e.number, dos::kPrinterNotReady);
+  }
+
+  // A reader that takes the start of the job, then goes away.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(printer->Status(), dos::lpt::kReady);
+  printer->Begin();
+  printer->Put("row 1\r\n");
+  printer->Flush();
+  char taken[16] = {};
+  EXPECT_EQ(::read(reader, taken, sizeof taken), 7);
+  ::close(reader);
+  printer->Put("row 2\r\n");
+  try {
+    printer->Flush();
+    FAIL() << "the write went through";
+  } catch (const dos::RunError& e) {
+    EXPECT_EQ(e.number, dos::kPrinterNotReady);
+    EXPECT_FALSE(e.cause.empty());
+  }
+  EXPECT_TRUE(printer->FlushDue()) << "the line was dropped";
+
+  // Back again: the rest of the job goes out.
+  const int again = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(again, 0);
+  printer->End();
+  EXPECT_EQ(::read(again, taken, sizeof taken), 7);
+  ::close(again);
+  ::signal(SIGPIPE, previous);
 }
 
 TEST(ChooseLpt1, TheSettingWinsAndARelativeFileIsInTheFolder) {

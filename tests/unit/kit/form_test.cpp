@@ -366,7 +366,7 @@ TEST_P(FormFatal, WritesItsMessageAndEndsTheProgram) {
     b.kit.KitLoadForm("PICTDEX.API", form, window);
     ADD_FAILURE() << "the program went on";
   } catch (const kit::ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 0);
+    EXPECT_NE(exit.code, 0) << "an end on a failure";
     EXPECT_EQ(exit.message, c.message);
   }
   EXPECT_EQ(b.Text(1, 1, static_cast<int>(c.message.size())), c.message);

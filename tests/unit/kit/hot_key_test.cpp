@@ -1,6 +1,9 @@
 // The one hot-key rule, and menus, forms and dialogs all following it.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "kit/backend.h"
 #include "kit/hot_key.h"
 
 namespace kit {
@@ -23,10 +26,27 @@ TEST(HotKey, MatchesItsLetterInEitherCaseForAsciiLettersOnly) {
       {'@', '`', false}, {'[', '{', false},
       // No hot key, a blank, control keys and keys that are not characters.
       {0, 0, false},     {0, 'a', false},    {' ', ' ', false},  {'A', 1, false},
-      {'H', 256 + 'H', false}, {'A', 256 + 30, false}, {'A', -1, false},
+      {'H', 256 + 'H', false}, {'A', -1, false},
+      // Alt and the letter (the PC's scan codes) matches as the letter does.
+      {'A', 256 + 30, true},   {'a', 256 + 30, true},  {'Q', 256 + 16, true},  {'P', 256 + 25, true},
+      {'L', 256 + 38, true},   {'Z', 256 + 44, true},  {'M', 256 + 50, true},  {'1', 256 + 120, true},
+      {'0', 256 + 129, true},  {'A', 256 + 31, false}, {'S', 256 + 29, false}, {'M', 256 + 51, false},
+      {'A', 256 + 59, false},  // F1, whose scan code follows the letters
   };
   for (const HotKeyCase& c : cases) EXPECT_EQ(HotKeyMatches(c.hotKey, c.key), c.matches) << c.hotKey << " " << c.key;
 }
 
 }  // namespace
+// Alt and each letter or digit and back; nothing else is an Alt key.
+TEST(HotKey, AltKeysAreThePcScanCodesOfTheLettersAndDigits) {
+  for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")) {
+    const int alt = key::AltKey(c);
+    EXPECT_GT(alt, key::Ext) << c;
+    EXPECT_EQ(key::AltKey(c + ('a' - 'A') * (c >= 'A')), alt) << c;
+    EXPECT_EQ(key::AltKeyLetter(alt), c) << c;
+  }
+  for (int other : std::initializer_list<int>{0, ' ', '-', 130, 255, -1}) EXPECT_EQ(key::AltKey(other), 0) << other;
+  for (int other : std::initializer_list<int>{0, 'A', key::F1, key::Up, key::Esc, key::Ext + 15, key::Ext + 26}) EXPECT_EQ(key::AltKeyLetter(other), 0) << other;
+}
+
 }  // namespace kit
