@@ -183,8 +183,19 @@ void Dos::MergeAndReplace(std::string_view newLines, std::string_view target, st
     struct stat mode;
     if (old && ::fstat(old.Get(), &mode) == 0) ::fchmod(out.Get(), mode.st_mode & 07777);
 
+    // Lines merged so far, counted only for someone watching (as SORT's).
+    const bool watched = ProgressWatched();
+    uint64_t lines = 0;
+    if (watched) Progress("SORT", lines);
     std::string pending;
     auto write = [&](std::string_view bytes) {
+      if (watched) {
+        for (const char* at = bytes.data(), *end = at + bytes.size();
+             (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr;
+             ++at)
+          ++lines;
+        Progress("SORT", lines);
+      }
       const bool large = bytes.size() >= (1u << 19);
       if (large || pending.size() + bytes.size() > (1u << 20)) {
         WriteAll(out.Get(), pending, Folder());
