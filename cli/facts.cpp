@@ -175,18 +175,7 @@ std::string PrintableUtf8(std::string_view text) {
   return out;
 }
 
-std::string CsvText(std::string_view utf8) {
-  std::string text = PrintableUtf8(utf8);
-  bool quote = text.find_first_of(",\"") != std::string::npos ||
-               (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!quote) return text;
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
+std::string CsvText(std::string_view utf8) { return CsvQuoted(PrintableUtf8(utf8)); }
 
 std::string FactsText(const catalogue::PictureFacts& f) {
   char size[24];

@@ -48,8 +48,9 @@ std::string Printable(std::string_view cp437, Encoding to) {
   return out;
 }
 
-std::string CsvField(std::string_view cp437) {
-  std::string text = Printable(cp437, Encoding::Utf8);
+std::string CsvField(std::string_view cp437) { return CsvQuoted(Printable(cp437, Encoding::Utf8)); }
+
+std::string CsvQuoted(std::string text) {
   bool quote = text.find_first_of(",\"") != std::string::npos ||
                (!text.empty() && (text.front() == ' ' || text.back() == ' '));
   if (!quote) return text;

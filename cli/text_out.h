@@ -23,6 +23,8 @@ std::string Printable(std::string_view cp437, Encoding to = Encoding::Locale);
 // One CSV field (RFC 4180) of a Printable UTF-8 text: quoted when it holds a
 // comma, a quote or a blank at either end; quotes doubled.
 std::string CsvField(std::string_view cp437);
+// The same for a text that is printable already.
+std::string CsvQuoted(std::string text);
 
 // The Printable UTF-8 text, for a JSON string.
 std::string JsonText(std::string_view cp437);
