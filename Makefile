@@ -23,11 +23,8 @@ deps:
 	  fi; \
 	fi
 
-# ccache, where the machine has it, keeps rebuilds of several checkouts short.
-LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
-
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja $(LAUNCHER)
+	cmake -S . -B $(BUILD) -G Ninja
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD)
@@ -40,7 +37,7 @@ test: build
 # warn falsely inside the standard library.
 SAN_BUILD ?= build-sanitize
 test-sanitize: deps
-	cmake -S . -B $(SAN_BUILD) -G Ninja $(LAUNCHER) -DPICTDEX_SANITIZE=ON -DPICTDEX_BENCH=OFF -DPICTDEX_WERROR=OFF
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DPICTDEX_SANITIZE=ON -DPICTDEX_BENCH=OFF -DPICTDEX_WERROR=OFF
 	cmake --build $(SAN_BUILD)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j2 --timeout 600
@@ -80,7 +77,7 @@ fuzz-deps:
 # target or a reader that crashes on its seeds is seen at once.
 FUZZ_SECONDS ?= 60
 fuzz: deps fuzz-deps
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja $(LAUNCHER) -DPICTDEX_FUZZ=ON \
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPICTDEX_FUZZ=ON \
 	  -DPICTDEX_TESTS=OFF -DPICTDEX_BENCH=OFF -DPICTDEX_WERROR=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz --target fuzz_targets
 	@for f in build-fuzz/fuzz/fuzz_*; do \
