@@ -122,8 +122,14 @@ TEST(CommandLine, SpecialAndEndlessFilesNeitherHangNorFillMemory) {
   folder.WriteDefaultSettings();
   folder.WriteQuoted("GIF.VOL", {std::string(26, ' ')});
   const std::string dir = "'" + folder.Path().string() + "'";
-  // Far less than the gigabyte, far more than the program needs.
+  // Far less than the gigabyte, far more than the program needs. Under the
+  // address sanitizer the program maps terabytes of shadow memory, so no
+  // limit of its address space can hold; the sanitizer's own run checks the rest.
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string limit;
+#else
   const std::string limit = "ulimit -v 600000; ";
+#endif
   struct Setup {
     const char* what;
     const char* make;
