@@ -68,7 +68,7 @@ void BM_PrintToFile(benchmark::State& state) {
   context::ProgramState program;
   program.PageLines.assign(context::kPageLines, "");
   program.DateText = "Sat 12/12/26";
-  program.status = {1, state.range(0), state.range(0) / 500, 0, "", "", " 499500.0 M"};
+  program.status = {1, state.range(0), state.range(0) / 500, 0, "", "", " 499500.0 M", "", ""};
   context::Context ctx(kit, dos, program);
   ctx.SetPrinter(dos::FilePrinter(cat.folder / "LPT1.PRN"));
   // Counted once, as the start does: the job counts again only what changed.

@@ -33,7 +33,7 @@ struct Job {
     ctx.SetPrinter(printer);
     state.PageLines.assign(context::kPageLines, "");
     state.DateText = "Sat 12/12/26";
-    state.status = {1, 0, 3, 0, " 3", "", " .5 M"};
+    state.status = {1, 0, 3, 0, " 3", "", " .5 M", "", ""};
   }
   // A catalogue of n lines: "L1", "L2", ... made 27 wide.
   void Catalogue(int n) {
