@@ -354,8 +354,8 @@ int Export(const Folder& folder, ExportFormat format, Io io) {
       line["volume"] = JsonText(Trimmed(volume));
       // Every field typed; null where GIF.DB does not know it.
       if (withFacts) {
-        line["long_name"] = known ? nlohmann::ordered_json(known->longName) : nullptr;
-        line["folder"] = known ? nlohmann::ordered_json(known->folder) : nullptr;
+        line["long_name"] = known ? nlohmann::ordered_json(PrintableUtf8(known->longName, Encoding::Utf8)) : nullptr;
+        line["folder"] = known ? nlohmann::ordered_json(PrintableUtf8(known->folder, Encoding::Utf8)) : nullptr;
         line["size"] = known ? nlohmann::ordered_json(known->size) : nullptr;
         line["modified"] = modified.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(modified);
         line["width"] = known && known->width ? nlohmann::ordered_json(*known->width) : nullptr;

@@ -138,44 +138,7 @@ std::string PicturePath(const catalogue::PictureFacts& f) {
   return f.folder.empty() ? f.longName : f.folder + "/" + f.longName;
 }
 
-std::string PrintableUtf8(std::string_view text) {
-  std::string out;
-  auto hex = [&](unsigned char c) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    out += "\\x";
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  };
-  for (size_t i = 0; i < text.size();) {
-    auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7f) {
-      hex(c);
-      ++i;
-    } else if (c == '\\') {
-      out += "\\\\";
-      ++i;
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
-    } else {
-      // A whole UTF-8 sequence stands as it is; a stray byte is escaped.
-      size_t n = c >= 0xf0 && c < 0xf5 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
-      bool whole = n && i + n <= text.size();
-      for (size_t k = 1; whole && k < n; ++k)
-        whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
-      if (whole) {
-        out.append(text.substr(i, n));
-        i += n;
-      } else {
-        hex(c);
-        ++i;
-      }
-    }
-  }
-  return out;
-}
-
-std::string CsvText(std::string_view utf8) { return CsvQuoted(PrintableUtf8(utf8)); }
+std::string CsvText(std::string_view utf8) { return CsvQuoted(PrintableUtf8(utf8, Encoding::Utf8)); }
 
 std::string FactsText(const catalogue::PictureFacts& f) {
   char size[24];

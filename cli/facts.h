@@ -68,11 +68,6 @@ class Facts {
 // exact size, date, width x height, then folder and whole name.
 std::string FactsText(const catalogue::PictureFacts& f);
 
-// A text that is UTF-8 already (a whole name from the disk), for people and
-// scripts: control bytes and bytes of no UTF-8 character as \xNN, a
-// backslash as \\.
-std::string PrintableUtf8(std::string_view text);
-
 // One CSV field of such a text.
 std::string CsvText(std::string_view utf8);
 

@@ -48,6 +48,52 @@ std::string Printable(std::string_view cp437, Encoding to) {
   return out;
 }
 
+std::string PrintableUtf8(std::string_view utf8, Encoding to) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x20 || c == 0x7f) {
+      AppendEscape(out, c);
+      ++i;
+      continue;
+    }
+    if (c == '\\') {
+      out += "\\\\";
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // A whole UTF-8 sequence is one character; a stray byte is escaped.
+    const size_t n = c >= 0xf0 && c < 0xf5 ? 4 : c >= 0xe0 && c < 0xf0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+    bool whole = n != 0 && i + n <= utf8.size();
+    char32_t glyph = n == 4 ? c & 0x07 : n == 3 ? c & 0x0f : c & 0x1f;
+    for (size_t k = 1; whole && k < n; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + k]);
+      whole = (next & 0xc0) == 0x80;
+      glyph = glyph << 6 | (next & 0x3f);
+    }
+    if (!whole) {
+      AppendEscape(out, c);
+      ++i;
+      continue;
+    }
+    if (to == Encoding::Utf8 || !AppendInLocale(out, glyph)) {
+      if (to == Encoding::Utf8) {
+        out.append(utf8.substr(i, n));
+      } else {
+        for (size_t k = 0; k < n; ++k) AppendEscape(out, static_cast<unsigned char>(utf8[i + k]));
+      }
+    }
+    i += n;
+  }
+  return out;
+}
+
 std::string CsvField(std::string_view cp437) { return CsvQuoted(Printable(cp437, Encoding::Utf8)); }
 
 std::string CsvQuoted(std::string text) {

@@ -20,6 +20,9 @@ enum class Encoding { Locale, Utf8 };
 // locale's encoding has no such character.
 std::string Printable(std::string_view cp437, Encoding to = Encoding::Locale);
 
+// The same for a text that is UTF-8 already (a whole name from a disk).
+std::string PrintableUtf8(std::string_view utf8, Encoding to = Encoding::Locale);
+
 // One CSV field (RFC 4180) of a Printable UTF-8 text: quoted when it holds a
 // comma, a quote or a blank at either end; quotes doubled.
 std::string CsvField(std::string_view cp437);

@@ -12,6 +12,7 @@
 #include "dos/dir.h"
 #include "support/crash.h"
 #include "support/fat_image.h"
+#include "support/gif_header.h"
 #include "temp_folder.h"
 
 namespace catalogue {
@@ -22,16 +23,6 @@ using testing_support::Session;
 using testing_support::TempFolder;
 
 const std::string kHeader(26, ' ');
-
-std::string GifOf(int width, int height, size_t size) {
-  std::string bytes = "GIF89a";
-  bytes += static_cast<char>(width & 255);
-  bytes += static_cast<char>(width >> 8);
-  bytes += static_cast<char>(height & 255);
-  bytes += static_cast<char>(height >> 8);
-  bytes.resize(size, '\0');
-  return bytes;
-}
 
 std::map<std::string, int64_t> RowCounts(const TempFolder& folder) {
   if (!folder.Has("GIF.DB")) return {};
@@ -46,7 +37,7 @@ TEST(ListingFacts, PairsEntriesWithTheirLinesOrNotAtAll) {
   a.folder = "\\PHOTOS\\2024";
   a.size = 2999550;
   a.modified = 1720180800;
-  a.head = GifOf(1024, 768, 10);
+  a.head = testsupport::GifOf(1024, 768, 10);
   dos::Listing::Entry b;
   b.shortName = "NOTES.GIF";
   b.size = 12;
@@ -77,8 +68,8 @@ TEST(VolumeFacts, AFatDiskGivesItsWholeNamesSizesDatesAndPictureSizes) {
   TempFolder folder;
   testsupport::FatImage image(folder.Path() / "floppies/DISK07.IMG", 12, "HOLIDAY");
   image.Folder("PHOTOS")
-      .CopyBytes("PHOTOS/Beach at noon.GIF", GifOf(1024, 768, 3000))
-      .CopyBytes("PHOTOS/Beach at night.GIF", GifOf(640, 480, 1500))
+      .CopyBytes("PHOTOS/Beach at noon.GIF", testsupport::GifOf(1024, 768, 3000))
+      .CopyBytes("PHOTOS/Beach at night.GIF", testsupport::GifOf(640, 480, 1500))
       .CopyBytes("PHOTOS/notes.gif", "not a picture");
   ASSERT_TRUE(image.Ok());
   folder.Write("GIF.VOL", Quoted({kHeader}));
@@ -123,7 +114,7 @@ TEST(VolumeFactsCrash, AfterACutAddOnlyCataloguedVolumesHaveRows) {
     TempFolder folder;
     folder.Write("GIF.VOL", Quoted({kHeader}));
     for (int i = 0; i < 5; ++i)
-      folder.Write("disks/HOLIDAY/Picture number " + std::to_string(i) + ".GIF", GifOf(100 + i, 50, 700));
+      folder.Write("disks/HOLIDAY/Picture number " + std::to_string(i) + ".GIF", testsupport::GifOf(100 + i, 50, 700));
     testsupport::Cut cut;
     {
       Session running(folder.Path());
@@ -153,7 +144,7 @@ TEST(VolumeFactsCrash, AfterACutAddOnlyCataloguedVolumesHaveRows) {
 TEST(VolumeFactsCrash, TheRecoveryOfACutDeleteDropsTheRows) {
   TempFolder folder;
   folder.Write("GIF.VOL", Quoted({kHeader}));
-  for (int i = 0; i < 3; ++i) folder.Write("disks/HOLIDAY/P" + std::to_string(i) + ".GIF", GifOf(10, 10, 100));
+  for (int i = 0; i < 3; ++i) folder.Write("disks/HOLIDAY/P" + std::to_string(i) + ".GIF", testsupport::GifOf(10, 10, 100));
   {
     Session s(folder.Path());
     s.files.RunCommand(ReadVolumeCommand("disks/HOLIDAY/", "*.GIF"));

@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/facts.h"
 #include "support/fat_image.h"
+#include "support/gif_header.h"
 #include "support/fixture.h"
 
 namespace {
@@ -20,27 +21,17 @@ struct Result {
   std::string out, err;
 };
 
-std::string Gif(int width, int height, size_t size) {
-  std::string bytes = "GIF89a";
-  for (int v : {width, height}) {
-    bytes += static_cast<char>(v & 255);
-    bytes += static_cast<char>(v >> 8);
-  }
-  bytes.resize(size, '\0');
-  return bytes;
-}
-
 class FactsJourney : public ::testing::Test {
  protected:
   void SetUp() override {
     folder.WriteDefaultSettings();
     testsupport::FatImage holiday(folder.Path() / "floppies/HOLIDAY.IMG", 12, "HOLIDAY");
     holiday.Folder("PHOTOS")
-        .CopyBytes("PHOTOS/Long holiday picture name.GIF", Gif(1024, 768, 300000))
-        .CopyBytes("PHOTOS/Beach at noon.GIF", Gif(640, 480, 120000))
-        .CopyBytes("PHOTOS/Beach at night.GIF", Gif(320, 200, 90000));
+        .CopyBytes("PHOTOS/Long holiday picture name.GIF", testsupport::GifOf(1024, 768, 300000))
+        .CopyBytes("PHOTOS/Beach at noon.GIF", testsupport::GifOf(640, 480, 120000))
+        .CopyBytes("PHOTOS/Beach at night.GIF", testsupport::GifOf(320, 200, 90000));
     testsupport::FatImage family(folder.Path() / "floppies/FAMILY.IMG", 12, "FAMILY");
-    family.CopyBytes("Grandma in the garden.gif", Gif(800, 600, 50000));
+    family.CopyBytes("Grandma in the garden.gif", testsupport::GifOf(800, 600, 50000));
     ASSERT_TRUE(holiday.Ok() && family.Ok());
     auto r = Run([&](cli::Io io) {
       return cli::Read(folder.Path(), {Image("HOLIDAY") + "/PHOTOS/", Image("FAMILY")}, io);

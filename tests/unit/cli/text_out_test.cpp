@@ -82,3 +82,30 @@ TEST(TextOut, TypedTextBecomesCodePage437) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whole names from a disk are UTF-8 already: kept whole where the output
+// is UTF-8, shown in the locale where it can, escaped where it cannot.
+TEST(TextOut, WholeNamesFromTheDiskInEveryEncoding) {
+  struct Case {
+    const char* name;
+    const char* locale;
+    cli::Encoding to;
+    std::string utf8, shown;
+  };
+  const Case cases[] = {
+      {"export keeps UTF-8", "C", cli::Encoding::Utf8, "Caf\xc3\xa9.gif", "Caf\xc3\xa9.gif"},
+      {"UTF-8 locale", "C.UTF-8", cli::Encoding::Locale, "Caf\xc3\xa9.gif", "Caf\xc3\xa9.gif"},
+      {"C locale escapes", "C", cli::Encoding::Locale, "Caf\xc3\xa9.gif", "Caf\\xc3\\xa9.gif"},
+      {"control and backslash", "C.UTF-8", cli::Encoding::Utf8, "a\x01\\b", "a\\x01\\\\b"},
+      {"a stray byte", "C.UTF-8", cli::Encoding::Utf8, "x\xffy", "x\\xffy"},
+      {"a sequence cut short", "C.UTF-8", cli::Encoding::Utf8, "x\xc3", "x\\xc3"},
+  };
+  for (const auto& c : cases) {
+    InLocale in(c.locale);
+    EXPECT_EQ(cli::PrintableUtf8(c.utf8, c.to), c.shown) << c.name;
+  }
+}
+
+}  // namespace
