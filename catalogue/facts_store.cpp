@@ -1,6 +1,7 @@
 #include "catalogue/facts_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -113,6 +114,10 @@ std::string FoldedName(std::string_view name) {
 }  // namespace
 
 std::unique_ptr<FactsStore> FactsStore::Open(const std::string& path, Access access) {
+  // SQLite would wait for ever on a FIFO and read a device as pages: only a
+  // regular file (or none, to be made) is a database of ours.
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) throw FactsError("is not a regular file");
   sqlite3* db = nullptr;
   int flags = access == Access::Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                       : SQLITE_OPEN_READONLY;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "support/fixture.h"
 
@@ -99,6 +100,10 @@ TEST(FactsStore, FilesThatAreNoUsableDatabaseAreErrors) {
        FactsStore::Access::Write, "not a database"},
       {"newer schema", [](auto&, auto& p) { WithSql(p, "PRAGMA user_version = 99"); }, FactsStore::Access::Write,
        "schema version 99"},
+      {"a FIFO", [](auto&, auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, FactsStore::Access::Write,
+       "not a regular file"},
+      {"a folder", [](auto&, auto& p) { std::filesystem::create_directory(p); }, FactsStore::Access::Read,
+       "not a regular file"},
       {"right version, other table", [](auto&, auto& p) { WithSql(p, "CREATE TABLE t(x); PRAGMA user_version = 1"); },
        FactsStore::Access::Read, "no such table"},
   };
