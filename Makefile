@@ -4,7 +4,8 @@ BUILD ?= build
 DEPS := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
         libbenchmark-dev libtomlplusplus-dev tmux libcli11-dev nlohmann-json3-dev \
         man-db groff-base dpkg-dev file libcups2-dev cups-daemon lintian \
-        libtsk-dev libblkid-dev dosfstools mtools libsqlite3-dev
+        libtsk-dev libblkid-dev dosfstools mtools libsqlite3-dev \
+        libgif-dev libturbojpeg0-dev libpng-dev libexif-dev
 FUZZ_DEPS := clang libclang-rt-14-dev
 DEMO := $(BUILD)/demo
 

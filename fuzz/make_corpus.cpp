@@ -1,10 +1,12 @@
 // Writes a few small, valid resource and help files as the fuzzers' seeds:
-// make_corpus <folder> fills <folder>/api and <folder>/help.
+// make_corpus <folder> fills <folder>/api, <folder>/help and a folder for
+// each kind of picture.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "resources/writer.h"
+#include "support/made_pictures.h"
 
 namespace {
 
@@ -80,5 +82,15 @@ int main(int argc, char** argv) {
   Save(root / "help" / "three_topics",
        WriteHelp({{0, SmallTopic(2, 10, "Index")}, {1, SmallTopic(4, 20, "Read")}, {3, SmallTopic(1, 1, "")}}));
   Save(root / "help" / "one_topic", WriteTopic(SmallTopic(3, 12, "Own file")));
+
+  using namespace testsupport;
+  auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+  Save(root / "gif" / "transparent", text(Gif(40, 20, kRed, false)));
+  Save(root / "gif" / "interlaced", text(Gif(24, 36, kBlue, true)));
+  Save(root / "jpeg" / "halves", text(pictures::EncodeJpeg(Halves(48, 32, kRed, kBlue), 80)));
+  Save(root / "jpeg" / "exif_thumbnail",
+       text(JpegWithExif(Halves(32, 24, kRed, kBlue), ExifSegment(6, pictures::EncodeJpeg(Halves(16, 12, kGreen, kRed), 70)))));
+  Save(root / "png" / "halves", text(Png(Halves(30, 20, kRed, kBlue))));
+  Save(root / "png" / "transparent", text(Png(Halves(20, 30, kGreen, kBlue), 10)));
   return 0;
 }

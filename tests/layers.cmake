@@ -3,6 +3,7 @@
 # listed for it, never one above it. Run with -DROOT=<source folder>.
 set(allowed_dos dos)
 set(allowed_resources resources)
+set(allowed_pictures pictures)
 set(allowed_kit kit resources)
 set(allowed_kit/term kit/term kit resources)
 set(allowed_context context kit dos resources)
@@ -14,7 +15,7 @@ set(allowed_shell shell screens output catalogue context kit dos resources)
 set(allowed_tools/pictdexrc tools/pictdexrc resources)
 
 set(faults "")
-foreach(layer dos resources kit kit/term context catalogue output screens cli shell tools/pictdexrc)
+foreach(layer dos resources pictures kit kit/term context catalogue output screens cli shell tools/pictdexrc)
   file(GLOB sources ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
   foreach(source ${sources})
     file(STRINGS ${source} includes REGEX "^#include \"[a-z_/]+/[^\"]+\"")
