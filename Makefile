@@ -5,7 +5,7 @@ DEPS := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-de
         libbenchmark-dev libtomlplusplus-dev tmux libcli11-dev nlohmann-json3-dev \
         man-db groff-base dpkg-dev file libcups2-dev cups-daemon lintian \
         libtsk-dev libblkid-dev dosfstools mtools libsqlite3-dev \
-        libgif-dev libturbojpeg0-dev libpng-dev libexif-dev
+        libgif-dev libturbojpeg0-dev libpng-dev libexif-dev libchafa-dev libglib2.0-dev libxml2-dev
 FUZZ_DEPS := clang libclang-rt-14-dev
 DEMO := $(BUILD)/demo
 

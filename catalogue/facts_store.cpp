@@ -22,6 +22,13 @@ const char* const kMigrations[] = {
     "  PRIMARY KEY (volume, ordinal)) WITHOUT ROWID;"
     "CREATE INDEX picture_key ON picture(short_name, volume);"
     "CREATE TABLE volume_names (volume TEXT PRIMARY KEY, names BLOB NOT NULL);",
+    // 1 -> 2. Each picture's thumbnail, a small JPEG, in a table of its own
+    // so that a look through the rows never reads them. The rows' width and
+    // height are now those of any picture as it is seen. Rows read before
+    // have no thumbnail until their volume is read again.
+    "CREATE TABLE thumbnail ("
+    "  volume TEXT NOT NULL, ordinal INTEGER NOT NULL, jpeg BLOB NOT NULL,"
+    "  PRIMARY KEY (volume, ordinal));",
 };
 static_assert(std::size(kMigrations) == kFactsSchemaVersion);
 
@@ -36,6 +43,10 @@ class Statement {
 
   Statement& Bind(int i, std::string_view text) {
     sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& BindBlob(int i, std::string_view bytes) {
+    sqlite3_bind_blob(stmt_, i, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
     return *this;
   }
   Statement& Bind(int i, int64_t n) {
@@ -133,9 +144,11 @@ std::unique_ptr<FactsStore> FactsStore::Open(const std::string& path, Access acc
     if (found > kFactsSchemaVersion)
       throw FactsError("schema version " + std::to_string(found) + " is newer than this program knows (" +
                        std::to_string(kFactsSchemaVersion) + ")");
-    if (found < kFactsSchemaVersion) {
-      if (access == Access::Read)
-        throw FactsError(found == 0 ? "holds no picture table" : "has an older schema; a change of the catalogue updates it");
+    store->version_ = static_cast<int>(found);
+    // An older schema is read as it is (its rows have no thumbnails); only a
+    // change of the catalogue moves it on.
+    if (found == 0 && access == Access::Read) throw FactsError("holds no picture table");
+    if (found < kFactsSchemaVersion && access == Access::Write) {
       // Large pages keep each volume's name list in few of them, so the
       // lists are read nearly as a file is; set before the first table.
       if (found == 0) store->Exec("PRAGMA page_size = 65536");
@@ -143,6 +156,7 @@ std::unique_ptr<FactsStore> FactsStore::Open(const std::string& path, Access acc
       for (int64_t v = found; v < kFactsSchemaVersion; ++v) store->Exec(kMigrations[v]);
       store->Exec(("PRAGMA user_version = " + std::to_string(kFactsSchemaVersion)).c_str());
       store->Exec("COMMIT");
+      store->version_ = kFactsSchemaVersion;
     }
     // A table of the right version but of another shape is damage too.
     Statement probe(db, "SELECT " PICTURE_COLUMNS " FROM picture LIMIT 0");
@@ -201,6 +215,12 @@ void FactsStore::PutVolume(std::string_view volume, const std::vector<PictureFac
       names += FoldedName(f.longName);
       names += '\n';
     }
+    Statement thumb(db_, "INSERT INTO thumbnail (volume, ordinal, jpeg) VALUES (?1, ?2, ?3)");
+    ordinal = 0;
+    for (const auto& f : facts) {
+      if (!f.thumbnail.empty()) thumb.Bind(1, volume).Bind(2, ordinal).BindBlob(3, f.thumbnail).Run();
+      ++ordinal;
+    }
     Statement blob(db_, "INSERT INTO volume_names (volume, names) VALUES (?1, ?2)");
     blob.Bind(1, volume).Bind(2, names).Run();
   } catch (const FactsError&) {
@@ -215,6 +235,16 @@ void FactsStore::DropRows(std::string_view volume) {
   rows.Bind(1, volume).Run();
   Statement names(db_, "DELETE FROM volume_names WHERE volume = ?1");
   names.Bind(1, volume).Run();
+  Statement thumbnails(db_, "DELETE FROM thumbnail WHERE volume = ?1");
+  thumbnails.Bind(1, volume).Run();
+}
+
+std::string FactsStore::Thumbnail(std::string_view volume, int64_t ordinal) {
+  if (version_ < 2) return {};
+  Statement q(db_, "SELECT jpeg FROM thumbnail WHERE volume = ?1 AND ordinal = ?2");
+  q.Bind(1, volume).Bind(2, ordinal);
+  if (!q.Step()) return {};
+  return std::string(q.Blob(0));
 }
 
 void FactsStore::DropVolume(std::string_view volume) {

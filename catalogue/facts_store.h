@@ -24,7 +24,7 @@ namespace catalogue {
 inline constexpr std::string_view kFactsFile = "GIF.DB";
 
 // The schema version this program writes; older ones are migrated.
-inline constexpr int kFactsSchemaVersion = 1;
+inline constexpr int kFactsSchemaVersion = 2;
 
 struct PictureFacts {
   std::string volume;     // the volume name, 11 characters as in GIF.CAT
@@ -34,9 +34,12 @@ struct PictureFacts {
   std::string folder;     // the folder inside the volume, "" for its root
   int64_t size = 0;       // bytes
   std::optional<int64_t> modified;  // seconds since 1970, the disk's local time read as UTC
-  std::optional<int> width;         // the GIF's logical screen, when it is a GIF
+  std::optional<int> width;         // a GIF's, JPEG's or PNG's as seen (EXIF orientation applied)
   std::optional<int> height;
   int64_t ordinal = 0;  // the file's place in its volume's listing, from 0
+  // The picture's thumbnail as a small JPEG, "" for none. Written with the
+  // rows; read apart, by Thumbnail(), since a look through the rows needs none.
+  std::string thumbnail;
 };
 
 // Why GIF.DB could not be used, in words for the user.
@@ -73,6 +76,9 @@ class FactsStore {
   // The row of one catalogue line (of that short name and volume), asked
   // again and again: the statement is prepared once.
   std::optional<PictureFacts> OfLine(std::string_view line, std::string_view shortName, std::string_view volume);
+  // The thumbnail of a row, "" where it has none (its picture could not be
+  // made one, or it was read before thumbnails were kept).
+  std::string Thumbnail(std::string_view volume, int64_t ordinal);
   // Each volume with its long names, one a line in ASCII lower case, the
   // n-th line that of the row of ordinal n. The text lives until the next call.
   void ForEachNameList(const std::function<void(std::string_view volume, std::string_view names)>& each);
@@ -82,6 +88,7 @@ class FactsStore {
   void Exec(const char* sql);
   void DropRows(std::string_view volume);
   sqlite3* db_;
+  int version_ = kFactsSchemaVersion;  // of the file as opened: older ones are read as they are
   struct sqlite3_stmt* ofLine_ = nullptr;
 };
 

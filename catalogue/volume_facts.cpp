@@ -24,7 +24,8 @@ std::string FolderPath(std::string_view dosFolder) {
 }  // namespace
 
 std::optional<std::vector<PictureFacts>> ListingFacts(const dos::Listing& listing, std::string_view volumeName,
-                                                      const std::vector<std::string>& lines) {
+                                                      const std::vector<std::string>& lines,
+                                                      const std::vector<std::optional<pictures::Look>>& looks) {
   if (listing.entries.size() != lines.size()) return std::nullopt;
   std::vector<PictureFacts> facts;
   facts.reserve(lines.size());
@@ -40,7 +41,11 @@ std::optional<std::vector<PictureFacts>> ListingFacts(const dos::Listing& listin
     f.folder = FolderPath(e.folder);
     f.size = static_cast<int64_t>(e.size);
     f.modified = static_cast<int64_t>(e.modified);
-    if (auto screen = GifScreenSize(e.head)) {
+    if (i < looks.size() && looks[i]) {
+      f.width = looks[i]->width;
+      f.height = looks[i]->height;
+      f.thumbnail = looks[i]->thumbnail;
+    } else if (auto screen = GifScreenSize(e.head)) {
       f.width = screen->first;
       f.height = screen->second;
     }

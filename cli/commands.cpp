@@ -17,6 +17,7 @@
 #include "cli/folder_hold.h"
 #include "cli/line_scan.h"
 #include "cli/name_pattern.h"
+#include "cli/search.h"
 #include "cli/text_out.h"
 #include "cli/word_matcher.h"
 #include "dos/names.h"
@@ -114,6 +115,20 @@ int Find(const Folder& folder, const std::vector<std::string>& patterns, Io io) 
 }
 
 int Find(const Folder& folder, const std::vector<std::string>& patterns, const FactFilter& filter, Io io) {
+  return Search(folder, patterns, filter, io,
+                [&](const std::string& item, const std::optional<catalogue::PictureFacts>& known, Facts&) {
+                  io.out << FoundLine(item, known) << '\n';
+                });
+}
+
+std::string FoundLine(const std::string& item, const std::optional<catalogue::PictureFacts>& known) {
+  if (known)
+    return Printable(catalogue::FixedText(item, catalogue::kCatalogueLineWidth)) + "  " + FactsText(*known);
+  return Printable(Trimmed(item));
+}
+
+int Search(const Folder& folder, const std::vector<std::string>& patterns, const FactFilter& filter, Io io,
+           const EachFound& each) {
   auto cat = LocateCatalogue(folder, io);
   if (!cat.usable) return kTrouble;
   Facts facts(folder, io.err);
@@ -202,7 +217,7 @@ int Find(const Folder& folder, const std::vector<std::string>& patterns, const F
                       : std::any_of(wordPatterns.begin(), wordPatterns.end(), matches)) ||
            std::any_of(wildcardPatterns.begin(), wildcardPatterns.end(), matches);
   };
-  auto each = [&](const std::string& item) {
+  auto eachItem = [&](const std::string& item) {
     if (shortNameMatches(item)) consider(item, std::nullopt, true);
   };
   std::vector<std::string> literals;
@@ -222,7 +237,7 @@ int Find(const Folder& folder, const std::vector<std::string>& patterns, const F
         int handle = dos.Open(catalogue::kCatalogueFile, dos::OpenMode::Input);
         const int64_t cut = ScanLinesHolding(dos, handle, literals, [&](std::string_view line) {
           catalogue::TextSource source(line);
-          while (!source.AtEnd()) each(catalogue::ReadItemFrom(source));
+          while (!source.AtEnd()) eachItem(catalogue::ReadItemFrom(source));
         });
         dos.CloseAll();
         if (cut > 0)
@@ -233,19 +248,12 @@ int Find(const Folder& folder, const std::vector<std::string>& patterns, const F
         return FileError(io, catalogue::kCatalogueFile, e.number);
       }
     }
-  } else if (!ForEachItem(folder, catalogue::kCatalogueFile, io, each)) {
+  } else if (!ForEachItem(folder, catalogue::kCatalogueFile, io, eachItem)) {
     return kTrouble;
   }
 
-  for (const auto& [item, f] : found) {
-    for (int64_t i = 0; i < std::max<int64_t>(1, f.times); ++i) {
-      if (f.facts)
-        io.out << Printable(catalogue::FixedText(item, catalogue::kCatalogueLineWidth)) << "  "
-               << FactsText(*f.facts) << '\n';
-      else
-        io.out << Printable(Trimmed(item)) << '\n';
-    }
-  }
+  for (const auto& [item, f] : found)
+    for (int64_t i = 0; i < std::max<int64_t>(1, f.times); ++i) each(item, f.facts, facts);
   return found.empty() ? kNone : kOk;
 }
 

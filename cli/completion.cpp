@@ -13,6 +13,8 @@ struct Word {
   std::string description;
   bool takesValue = false;
   std::string placeholder;  // option_text, such as DIR or VOLUME
+  std::vector<std::string> choices;  // its values, when they are few
+  bool ownChoices = false;           // this command's own, not every command's
 };
 
 struct Command {
@@ -27,17 +29,30 @@ std::vector<Word> OptionsOf(const CLI::App& app) {
     if (o->get_positional()) continue;
     const bool value = o->get_items_expected_max() > 0;   // flags take none
     for (const std::string& l : o->get_lnames())
-      words.push_back({"--" + l, o->get_description(), value, o->get_option_text()});
+      words.push_back({"--" + l, o->get_description(), value, o->get_option_text(), {}, false});
     for (const std::string& s : o->get_snames())
-      words.push_back({"-" + s, o->get_description(), value, o->get_option_text()});
+      words.push_back({"-" + s, o->get_description(), value, o->get_option_text(), {}, false});
   }
   return words;
+}
+
+// An option's values: the command's own ("show --format"), else any command's ("--format").
+void ChoicesOf(std::vector<Word>& words, const std::string& command, const CompletionHints& hints) {
+  for (Word& w : words) {
+    if (auto own = hints.choices.find(command + " " + w.name); !command.empty() && own != hints.choices.end()) {
+      w.choices = own->second;
+      w.ownChoices = true;
+    } else if (auto any = hints.choices.find(w.name); any != hints.choices.end()) {
+      w.choices = any->second;
+    }
+  }
 }
 
 std::vector<Command> CommandsOf(const CLI::App& app, const CompletionHints& hints) {
   std::vector<Command> commands;
   for (const CLI::App* sc : app.get_subcommands([](const CLI::App* a) { return !a->get_group().empty(); })) {
     Command c{sc->get_name(), sc->get_description(), OptionsOf(*sc), false};
+    ChoicesOf(c.options, c.name, hints);
     for (const CLI::Option* o : sc->get_options())
       if (o->get_positional() && o->get_option_text() == hints.volumePlaceholder) c.volumeArgument = true;
     commands.push_back(std::move(c));
@@ -80,17 +95,25 @@ std::string Bash(const std::vector<Word>& top, const std::vector<Command>& comma
     << "      *) [[ -z $cmd ]] && cmd=\"${COMP_WORDS[i]}\" ;;\n"
     << "    esac\n"
     << "  done\n"
+    << "  case \"$cmd $prev\" in\n";
+  // The values one command's option takes, before those of every command.
+  for (const Command& c : commands)
+    for (const Word& w : c.options)
+      if (w.ownChoices)
+        s << "    " << Quoted(c.name + " " + w.name) << ") COMPREPLY=($(compgen -W " << Quoted(Joined(w.choices))
+          << " -- \"$cur\")); return ;;\n";
+  s << "  esac\n"
     << "  case \"$prev\" in\n"
     << "    " << hints.folderOption << ") COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n";
   std::vector<std::string> done;
   auto valueCase = [&](const Word& w) {
-    if (!w.takesValue || w.name == hints.folderOption) return;
+    if (!w.takesValue || w.ownChoices || w.name == hints.folderOption) return;
     for (const std::string& d : done)
       if (d == w.name) return;
     done.push_back(w.name);
     s << "    " << w.name << ") ";
-    if (auto it = hints.choices.find(w.name); it != hints.choices.end()) {
-      s << "COMPREPLY=($(compgen -W " << Quoted(Joined(it->second)) << " -- \"$cur\"))";
+    if (!w.choices.empty()) {
+      s << "COMPREPLY=($(compgen -W " << Quoted(Joined(w.choices)) << " -- \"$cur\"))";
     } else if (w.placeholder == hints.volumePlaceholder) {
       s << kVolumeReply;
     } else {
@@ -135,8 +158,8 @@ std::string ZshOption(const Word& w, const CompletionHints& hints) {
   std::string action = "";
   if (w.name == hints.folderOption) {
     action = "_files -/";
-  } else if (auto it = hints.choices.find(w.name); it != hints.choices.end()) {
-    action = "(" + Joined(it->second) + ")";
+  } else if (!w.choices.empty()) {
+    action = "(" + Joined(w.choices) + ")";
   } else if (w.placeholder == hints.volumePlaceholder) {
     action = "_pictdex_volumes";
   }
@@ -207,8 +230,8 @@ std::string Fish(const std::vector<Word>& top, const std::vector<Command>& comma
     if (w.takesValue) {
       if (w.name == hints.folderOption) {
         s << " -r -a '(__fish_complete_directories)'";
-      } else if (auto it = hints.choices.find(w.name); it != hints.choices.end()) {
-        s << " -x -a " << Quoted(Joined(it->second));
+      } else if (!w.choices.empty()) {
+        s << " -x -a " << Quoted(Joined(w.choices));
       } else if (w.placeholder == hints.volumePlaceholder) {
         s << " -x -a '(__pictdex_volumes)'";
       } else {
@@ -230,7 +253,8 @@ std::string Fish(const std::vector<Word>& top, const std::vector<Command>& comma
 }  // namespace
 
 std::string CompletionScript(const CLI::App& app, const CompletionHints& hints, const std::string& shell) {
-  const std::vector<Word> top = OptionsOf(app);
+  std::vector<Word> top = OptionsOf(app);
+  ChoicesOf(top, "", hints);
   const std::vector<Command> commands = CommandsOf(app, hints);
   if (shell == "bash") return Bash(top, commands, hints);
   if (shell == "zsh") return Zsh(top, commands, hints);

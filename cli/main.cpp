@@ -7,12 +7,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <ostream>
 #include <system_error>
 
 #include "cli/commands.h"
 #include "cli/completion.h"
 #include "cli/facts.h"
+#include "cli/show.h"
+#include "cli/contact_sheet.h"
 #include "cli/text_out.h"
 
 #ifndef PICTDEX_VERSION
@@ -77,28 +80,46 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.fallthrough();
 
   std::vector<std::string> patterns;
+  CompletionHints hints;
   auto* find = app.add_subcommand(
       "find", "Pictures whose name matches a DOS wildcard pattern or holds a word");
   find->add_option("PATTERN", patterns,
                    "SUN*.GIF, ?OAT*, or a word such as sun; with GIF.DB the whole name is searched too");
   std::string larger, smaller, since, until, atLeast, volumeLabel;
-  find->add_option("--larger", larger, "Only pictures of more than SIZE bytes (500k, 2.5M, 1G)")
-      ->option_text("SIZE");
-  find->add_option("--smaller", smaller, "Only pictures of fewer than SIZE bytes")->option_text("SIZE");
-  find->add_option("--since", since, "Only pictures dated DATE (2024-07-05) or later")->option_text("DATE");
-  find->add_option("--until", until, "Only pictures dated DATE or earlier")->option_text("DATE");
-  find->add_option("--at-least", atLeast, "Only pictures of at least W pixels by H (1024x768)")
+  // find's filters, which show and the contact sheet take too.
+  auto addFilters = [&](CLI::App* command) {
+    command->add_option("--larger", larger, "Only pictures of more than SIZE bytes (500k, 2.5M, 1G)")
+        ->option_text("SIZE");
+    command->add_option("--smaller", smaller, "Only pictures of fewer than SIZE bytes")->option_text("SIZE");
+    command->add_option("--since", since, "Only pictures dated DATE (2024-07-05) or later")->option_text("DATE");
+    command->add_option("--until", until, "Only pictures dated DATE or earlier")->option_text("DATE");
+    command->add_option("--at-least", atLeast, "Only pictures of at least W pixels by H (1024x768)")
+        ->option_text("WxH");
+    command->add_option("--volume", volumeLabel, "Only pictures on the volume LABEL")->option_text("VOLUME");
+  };
+  addFilters(find);
+  auto* show = app.add_subcommand("show", "The pictures find finds, each with its thumbnail drawn in the terminal");
+  show->add_option("PATTERN", patterns, "As find's");
+  addFilters(show);
+  ShowOptions showOptions;
+  std::string showSize;
+  hints.choices["show --format"] = {"symbols", "sixels", "kitty", "iterm"};
+  show->add_option("--format", showOptions.format, "symbols, sixels, kitty or iterm (else as the terminal speaks)")
+      ->check(CLI::IsMember(hints.choices["show --format"]));
+  hints.choices["show --colors"] = {"none", "16", "256", "full"};
+  show->add_option("--colors", showOptions.colors, "none, 16, 256 or full (else as the terminal has them)")
+      ->check(CLI::IsMember(hints.choices["show --colors"]));
+  show->add_option("--size", showSize, "The thumbnail in at most W columns by H rows (else the terminal's)")
       ->option_text("WxH");
-  find->add_option("--volume", volumeLabel, "Only pictures on the volume LABEL")->option_text("VOLUME");
   auto* volumes = app.add_subcommand("volumes", "The volumes with their file counts and sizes");
   auto* dupes = app.add_subcommand("dupes", "Pictures catalogued on more than one volume");
   std::string format;
-  CompletionHints hints;
-  hints.choices["--format"] = {"csv", "json"};
   auto* exportCmd = app.add_subcommand("export", "Every catalogue line on standard output");
-  exportCmd->add_option("--format", format, "csv or json")
+  hints.choices["export --format"] = {"csv", "json", "html"};
+  exportCmd->add_option("--format", format, "csv, json, or html (a contact sheet of the thumbnails)")
       ->required()
-      ->check(CLI::IsMember(hints.choices["--format"]));
+      ->check(CLI::IsMember(hints.choices["export --format"]));
+  addFilters(exportCmd);
   auto* check = app.add_subcommand("check", "Reports faults in the catalogue files");
   std::vector<std::string> paths;
   auto* read = app.add_subcommand(
@@ -144,28 +165,42 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   }
   Io io{out, err};
   if (wait) io.lockWait = std::chrono::milliseconds(-1);
-  if (*find) {
-    FactFilter filter;
-    auto bad = [&](std::string_view option, const std::string& value) {
-      err << "pictdex: find: " << option << ": not understood: " << Printable(value) << "\n";
-      return kTrouble;
-    };
+  FactFilter filter;
+  const std::string_view commandName = *find ? "find" : *show ? "show" : "export";
+  auto bad = [&](std::string_view option, const std::string& value) {
+    err << "pictdex: " << commandName << ": " << option << ": not understood: " << Printable(value) << "\n";
+    return kTrouble;
+  };
+  if (*find || *show || *exportCmd) {
     if (!larger.empty() && !(filter.larger = ParseSize(larger))) return bad("--larger", larger);
     if (!smaller.empty() && !(filter.smaller = ParseSize(smaller))) return bad("--smaller", smaller);
     if (!since.empty() && !(filter.since = ParseDate(since))) return bad("--since", since);
     if (!until.empty() && !(filter.until = ParseDate(until))) return bad("--until", until);
     if (!atLeast.empty() && !(filter.atLeast = ParseDimensions(atLeast))) return bad("--at-least", atLeast);
     if (!volumeLabel.empty()) filter.volume = volumeLabel;
-    if (patterns.empty() && !filter.OnFacts() && !filter.volume) {
-      err << "pictdex: find: give a PATTERN or a filter (--larger, --smaller, --since, --until, --at-least, "
-             "--volume)\n";
-      return kTrouble;
+  }
+  if ((*find || *show) && patterns.empty() && !filter.OnFacts() && !filter.volume) {
+    err << "pictdex: " << commandName
+        << ": give a PATTERN or a filter (--larger, --smaller, --since, --until, --at-least, --volume)\n";
+    return kTrouble;
+  }
+  if (*find) return Find(folder, patterns, filter, io);
+  if (*show) {
+    if (!showSize.empty()) {
+      showOptions.size = ParseDimensions(showSize);
+      if (!showOptions.size || showOptions.size->first < 1 || showOptions.size->second < 1)
+        return bad("--size", showSize);
     }
-    return Find(folder, patterns, filter, io);
+    showOptions.terminal = &out == &std::cout && ::isatty(STDOUT_FILENO);
+    return Show(folder, patterns, filter, showOptions, io);
   }
   if (*volumes) return Volumes(folder, io);
   if (*dupes) return Dupes(folder, io);
-  if (*exportCmd) return Export(folder, format == "json" ? ExportFormat::Json : ExportFormat::Csv, io);
+  if (*exportCmd) {
+    if (format == "html") return ContactSheet(folder, filter, io);
+    if (filter.OnFacts() || filter.volume) return bad("--format", format + " with a filter (html takes them)");
+    return Export(folder, format == "json" ? ExportFormat::Json : ExportFormat::Csv, io);
+  }
   if (*check) return Check(folder, repair, io);
   if (*read) return Read(folder, paths, io);
   if (*deleteCmd) return Delete(folder, labels, io);

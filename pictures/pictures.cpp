@@ -88,12 +88,15 @@ Exif ReadExif(std::string_view bytes) {
 }
 
 std::string ReadHead(const ReadAt& read, size_t upTo) {
-  std::string out(upTo, '\0');
+  // Grown a piece at a time: a bound of many megabytes costs nothing for a
+  // file of a few.
+  std::string out;
   size_t got = 0;
   while (got < upTo) {
-    const size_t n = read(got, std::span<char>(out.data() + got, upTo - got));
-    if (n == 0) break;
+    out.resize(got + std::min<size_t>(upTo - got, std::max<size_t>(got, 256 << 10)));
+    const size_t n = read(got, std::span<char>(out.data() + got, out.size() - got));
     got += n;
+    if (got < out.size()) break;
   }
   out.resize(got);
   return out;

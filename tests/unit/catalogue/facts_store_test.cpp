@@ -120,6 +120,46 @@ TEST(FactsStore, FilesThatAreNoUsableDatabaseAreErrors) {
   }
 }
 
+// A GIF.DB of schema 1, as the program wrote it before thumbnails were kept.
+void MakeSchema1(const std::string& path) {
+  WithSql(path,
+          "CREATE TABLE picture (volume TEXT NOT NULL, ordinal INTEGER NOT NULL, line TEXT NOT NULL,"
+          " short_name TEXT NOT NULL, long_name TEXT NOT NULL, folder TEXT NOT NULL, size INTEGER NOT NULL,"
+          " modified INTEGER, width INTEGER, height INTEGER, PRIMARY KEY (volume, ordinal)) WITHOUT ROWID;"
+          "CREATE INDEX picture_key ON picture(short_name, volume);"
+          "CREATE TABLE volume_names (volume TEXT PRIMARY KEY, names BLOB NOT NULL);"
+          "INSERT INTO picture VALUES ('OLD        ', 0, 'A@OLD', 'A', 'a.jpg', '', 5, NULL, NULL, NULL);"
+          "INSERT INTO volume_names VALUES ('OLD        ', 'a.jpg\n');"
+          "PRAGMA user_version = 1");
+}
+
+TEST(FactsStore, OlderSchemaIsReadAsItIsAndMovedOnByAChange) {
+  testsupport::TempFolder folder;
+  MakeSchema1(DbPath(folder));
+  {
+    auto reader = FactsStore::Open(DbPath(folder), FactsStore::Access::Read);
+    EXPECT_EQ(reader->Find("A", "OLD        ").at(0).longName, "a.jpg");
+    EXPECT_EQ(reader->Thumbnail("OLD        ", 0), "");
+  }
+  auto store = FactsStore::Open(DbPath(folder), FactsStore::Access::Write);
+  EXPECT_EQ(store->Find("A", "OLD        ").size(), 1u) << "the migration keeps the rows";
+  PictureFacts seen = Picture("NEW        ", "B", "b.jpg", 7);
+  seen.thumbnail = std::string("\xFF\xD8 small\0jpeg", 13);
+  store->PutVolume("NEW        ", {Picture("NEW        ", "C", "c.txt", 1), seen});
+  EXPECT_EQ(store->Thumbnail("NEW        ", 1), seen.thumbnail);
+  EXPECT_EQ(store->Thumbnail("NEW        ", 0), "");
+  store->DropVolume("NEW        ");
+  EXPECT_EQ(store->Thumbnail("NEW        ", 1), "") << "dropped with its volume";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(DbPath(folder).c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* version = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr);
+  ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(version, 0), catalogue::kFactsSchemaVersion);
+  sqlite3_finalize(version);
+  sqlite3_close(db);
+}
+
 TEST(FactsStore, TruncatedDatabaseIsAnErrorNotACrash) {
   testsupport::TempFolder folder;
   {
