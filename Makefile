@@ -7,14 +7,27 @@ DEPS := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-de
         libtsk-dev libblkid-dev dosfstools mtools libsqlite3-dev \
         libgif-dev libturbojpeg0-dev libpng-dev libexif-dev libchafa-dev libglib2.0-dev libxml2-dev
 FUZZ_DEPS := clang libclang-rt-14-dev
+# A real browser opens the contact sheet in a test (skipped, saying so, without it).
+TEST_DEPS := chromium
+# The thumbnail benchmark measures itself against vipsthumbnail.
+BENCH_DEPS := libvips-tools
 DEMO := $(BUILD)/demo
 
-.PHONY: all deps build test test-sanitize run demo bench fuzz fuzz-deps clean install deb docs
+.PHONY: all deps test-deps bench-deps install-packages build test test-sanitize run demo bench fuzz fuzz-deps clean install deb docs
 
 all: build
 
 deps:
-	@missing=""; for p in $(DEPS); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	@$(MAKE) --no-print-directory install-packages PACKAGES="$(DEPS)"
+
+test-deps:
+	@$(MAKE) --no-print-directory install-packages PACKAGES="$(TEST_DEPS)" || echo "(the browser test will be skipped)"
+
+bench-deps:
+	@$(MAKE) --no-print-directory install-packages PACKAGES="$(BENCH_DEPS)"
+
+install-packages:
+	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing:$$missing"; \
@@ -30,7 +43,7 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD)
 
-test: build
+test: build test-deps
 	cd $(BUILD) && ctest --output-on-failure -j2 --timeout 300
 
 # The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -64,7 +77,7 @@ deb: build
 docs: build
 	$(BUILD)/pictdex-screenshot render docs
 
-bench: build
+bench: build bench-deps
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 
 fuzz-deps:
