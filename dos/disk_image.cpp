@@ -154,6 +154,14 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
   }
   if (!dir) return std::nullopt;
 
+  // The folder's own bytes: its entries are counted, and its long names
+  // judged by FAT's rules (the Sleuth Kit takes a long name that a deleted
+  // slot cut off, or one of another entry's checksum).
+  std::optional<std::string> folderBytes;
+  if (fat) folderBytes = FolderBytes(fs.get(), *g, *fat, folderCluster);
+  const std::set<std::string> longNamed =
+      folderBytes ? ShortNamesWithLongNames(*folderBytes) : std::set<std::string>{};
+
   Listing l;
   DosClock clock;
   size_t listed = 0;  // entries of the folder, files or not
@@ -177,6 +185,10 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
     e.size = own->size;
     e.modified = clock.ToTime(own->date, own->time);
     e.longName = n.name;
+    // A long name that does not stand: the short name alone, as the Sleuth
+    // Kit shows an entry without one.
+    if (folderBytes && n.shrt_name && n.shrt_name[0] && !longNamed.count(own->shortName))
+      e.longName = n.shrt_name;
     e.folder = folderText;
     // A picture's header lies at the start of its first cluster.
     if (auto at = ClusterOffset(*g, own->firstCluster); at && own->size > 0)
@@ -188,8 +200,7 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
     // The Sleuth Kit passes over entries it finds odd (a blank inside an
     // 8.3 name, all dates zero) without a word: a listing without them would
     // be a disk read in part.
-    auto bytes = FolderBytes(fs.get(), *g, *fat, folderCluster);
-    if (!bytes || CountFolderEntries(*bytes) != listed) return std::nullopt;
+    if (!folderBytes || CountFolderEntries(*folderBytes) != listed) return std::nullopt;
     l.bytesFree = FreeClusters(*g, *fat) * g->sectorsPerCluster * g->sectorSize;
   }
 

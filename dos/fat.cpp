@@ -157,6 +157,53 @@ size_t CountFolderEntries(std::string_view folder) {
   return count;
 }
 
+namespace {
+
+// The checksum of an 11-byte short name that its long-name entries carry.
+uint8_t ShortNameChecksum(std::string_view name11) {
+  uint8_t sum = 0;
+  for (char c : name11) sum = static_cast<uint8_t>(((sum & 1) << 7) + (sum >> 1) + static_cast<uint8_t>(c));
+  return sum;
+}
+
+}  // namespace
+
+std::set<std::string> ShortNamesWithLongNames(std::string_view folder) {
+  constexpr uint8_t kLastPart = 0x40;
+  constexpr int kMostParts = 20;  // 255 characters, 13 to a part
+  std::set<std::string> names;
+  int next = 0;  // the sequence number the next long-name entry must have; 0: none expected
+  bool chain = false;
+  uint8_t checksum = 0;
+  for (size_t at = 0; at + 32 <= folder.size(); at += 32) {
+    const std::string_view e = folder.substr(at, 32);
+    const auto first = static_cast<uint8_t>(e[0]);
+    if (first == 0x00) break;
+    if (first == 0xE5) {  // a deleted slot cuts any chain it stands in
+      chain = false;
+      continue;
+    }
+    if ((static_cast<uint8_t>(e[11]) & 0x3F) == 0x0F) {
+      const int number = first & 0x3F;
+      if (first & kLastPart) {
+        chain = number >= 1 && number <= kMostParts && e[12] == 0;
+        checksum = static_cast<uint8_t>(e[13]);
+        next = number - 1;
+      } else if (chain && number == next && next >= 1 && static_cast<uint8_t>(e[13]) == checksum &&
+                 e[12] == 0) {
+        --next;
+      } else {
+        chain = false;
+      }
+      continue;
+    }
+    if (chain && next == 0 && ShortNameChecksum(e.substr(0, 11)) == checksum)
+      if (auto entry = ReadDirEntry(e)) names.insert(entry->shortName);
+    chain = false;
+  }
+  return names;
+}
+
 std::optional<uint32_t> SerialFromText(std::string_view t) {
   if (t.size() != 9 || t[4] != '-') return std::nullopt;
   uint32_t v = 0;

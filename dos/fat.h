@@ -6,6 +6,7 @@
 #include <ctime>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,13 @@ std::optional<FatEntry> ReadDirEntry(std::string_view entry);
 // The files and folders a folder's bytes hold: its short entries up to the
 // end mark, less deleted ones, long-name parts, "." and "..".
 size_t CountFolderEntries(std::string_view folder);
+
+// The short names (as FatEntry has them) of a folder's entries whose long
+// names stand by FAT's rules: each long-name entry carries the checksum of
+// its short entry's name, their sequence numbers run down unbroken from the
+// one marked last to 1, and the chain ends at its short entry. Any other
+// entry shows its short name alone, as DOS shows every entry.
+std::set<std::string> ShortNamesWithLongNames(std::string_view folder);
 
 // The clusters of a chain from `first`, in order; empty when the chain is
 // not sound (as FolderChainIsSound).
