@@ -26,6 +26,19 @@ bool AppendInLocale(std::string& out, char32_t glyph) {
   return true;
 }
 
+// Characters that act rather than show: C1 controls (U+009B is a CSI to
+// many terminals), the direction embeddings, overrides and isolates that
+// reorder what follows, and the other invisible format characters. Each is
+// escaped like a C0 control, so no name can hide or rearrange the text
+// around it.
+bool Invisible(char32_t c) {
+  return (c >= 0x80 && c <= 0x9f) || c == 0xad || c == 0x61c || c == 0x180e ||
+         (c >= 0x200b && c <= 0x200f) || (c >= 0x2028 && c <= 0x202e) || (c >= 0x2060 && c <= 0x206f) ||
+         c == 0xfeff || (c >= 0xfff9 && c <= 0xfffb) || c == 0x110bd || c == 0x110cd ||
+         (c >= 0x1bca0 && c <= 0x1bca3) || (c >= 0x1d173 && c <= 0x1d17a) || c == 0xe0001 ||
+         (c >= 0xe0020 && c <= 0xe007f);
+}
+
 }  // namespace
 
 std::string Printable(std::string_view cp437, Encoding to) {
@@ -82,6 +95,11 @@ std::string PrintableUtf8(std::string_view utf8, Encoding to) {
       ++i;
       continue;
     }
+    if (Invisible(glyph)) {
+      for (size_t k = 0; k < n; ++k) AppendEscape(out, static_cast<unsigned char>(utf8[i + k]));
+      i += n;
+      continue;
+    }
     if (to == Encoding::Utf8 || !AppendInLocale(out, glyph)) {
       if (to == Encoding::Utf8) {
         out.append(utf8.substr(i, n));
@@ -97,6 +115,10 @@ std::string PrintableUtf8(std::string_view utf8, Encoding to) {
 std::string CsvField(std::string_view cp437) { return CsvQuoted(Printable(cp437, Encoding::Utf8)); }
 
 std::string CsvQuoted(std::string text) {
+  // A cell a spreadsheet would take for a formula is text by its leading
+  // quote, as OWASP advises for CSV meant for spreadsheets.
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+    text.insert(0, 1, '\'');
   bool quote = text.find_first_of(",\"") != std::string::npos ||
                (!text.empty() && (text.front() == ' ' || text.back() == ' '));
   if (!quote) return text;

@@ -20,11 +20,15 @@ enum class Encoding { Locale, Utf8 };
 // locale's encoding has no such character.
 std::string Printable(std::string_view cp437, Encoding to = Encoding::Locale);
 
-// The same for a text that is UTF-8 already (a whole name from a disk).
+// The same for a text that is UTF-8 already (a whole name from a disk). C1
+// controls, direction overrides and isolates and the other invisible format
+// characters are escaped as controls are, byte by byte (U+202E: \xe2\x80\xae).
 std::string PrintableUtf8(std::string_view utf8, Encoding to = Encoding::Locale);
 
 // One CSV field (RFC 4180) of a Printable UTF-8 text: quoted when it holds a
-// comma, a quote or a blank at either end; quotes doubled.
+// comma, a quote or a blank at either end; quotes doubled. A text that
+// begins with =, +, -, @, a tab or a carriage return gets a leading ' so
+// that no spreadsheet runs it as a formula.
 std::string CsvField(std::string_view cp437);
 // The same for a text that is printable already.
 std::string CsvQuoted(std::string text);

@@ -108,4 +108,49 @@ TEST(TextOut, WholeNamesFromTheDiskInEveryEncoding) {
   }
 }
 
+// Names that would act on a terminal or a spreadsheet: every character that
+// acts rather than shows is escaped byte by byte, in every encoding, and a
+// CSV cell that a spreadsheet would run is text by a leading quote.
+TEST(TextOut, HostileWholeNamesCannotAct) {
+  struct Case {
+    const char* name;
+    std::string utf8, shown, csv;
+  };
+  const Case cases[] = {
+      {"C0 escape", "a\x1b[2Jb", "a\\x1b[2Jb", "a\\x1b[2Jb"},
+      {"C1 CSI", "a\xc2\x9b" "2Jb", "a\\xc2\\x9b2Jb", "a\\xc2\\x9b2Jb"},
+      {"C1 first and last", "\xc2\x80" "x\xc2\x9f", "\\xc2\\x80x\\xc2\\x9f", "\\xc2\\x80x\\xc2\\x9f"},
+      {"right-to-left override", "gpj.\xe2\x80\xae" "evil", "gpj.\\xe2\\x80\\xaeevil", "gpj.\\xe2\\x80\\xaeevil"},
+      {"left-to-right embedding", "\xe2\x80\xaa" "x", "\\xe2\\x80\\xaax", "\\xe2\\x80\\xaax"},
+      {"first strong isolate", "x\xe2\x81\xa8", "x\\xe2\\x81\\xa8", "x\\xe2\\x81\\xa8"},
+      {"pop directional isolate", "x\xe2\x81\xa9", "x\\xe2\\x81\\xa9", "x\\xe2\\x81\\xa9"},
+      {"zero width space", "a\xe2\x80\x8b" "b", "a\\xe2\\x80\\x8bb", "a\\xe2\\x80\\x8bb"},
+      {"byte order mark", "\xef\xbb\xbf" "a", "\\xef\\xbb\\xbfa", "\\xef\\xbb\\xbfa"},
+      {"soft hyphen", "a\xc2\xad" "b", "a\\xc2\\xadb", "a\\xc2\\xadb"},
+      {"a visible accent stays", "caf\xc3\xa9", "caf\xc3\xa9", "caf\xc3\xa9"},
+      {"formula", "=HYPERLINK(1)", "=HYPERLINK(1)", "'=HYPERLINK(1)"},
+      {"plus", "+1", "+1", "'+1"},
+      {"minus", "-2+3", "-2+3", "'-2+3"},
+      {"at", "@SUM(A1)", "@SUM(A1)", "'@SUM(A1)"},
+      {"formula with a comma", "=1,2", "=1,2", "\"'=1,2\""},
+      {"tab first", "\tx", "\\x09x", "\\x09x"},
+      {"equals inside", "a=b", "a=b", "a=b"},
+  };
+  for (const auto& c : cases) {
+    for (const char* locale : {"C.UTF-8", "C"}) {
+      InLocale in(locale);
+      const std::string shown = cli::PrintableUtf8(c.utf8);
+      // The C locale escapes every byte from 128 on, the visible ones too.
+      if (std::string(locale) == "C.UTF-8") {
+        EXPECT_EQ(shown, c.shown) << c.name;
+      }
+      for (unsigned char b : shown) EXPECT_TRUE(b >= 0x20 && b != 0x7f) << c.name << " in " << locale;
+    }
+    EXPECT_EQ(cli::CsvQuoted(cli::PrintableUtf8(c.utf8, cli::Encoding::Utf8)), c.csv) << c.name;
+  }
+  // The guard is the same for a catalogue's own names in code page 437.
+  EXPECT_EQ(cli::CsvField("-SUNSET"), "'-SUNSET");
+  EXPECT_EQ(cli::CsvField("SUN-SET"), "SUN-SET");
+}
+
 }  // namespace
