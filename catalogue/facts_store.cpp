@@ -127,22 +127,34 @@ std::string FoldedName(std::string_view name) {
 std::unique_ptr<FactsStore> FactsStore::Open(const std::string& path, Access access) {
   // SQLite would wait for ever on a FIFO and read a device as pages: only a
   // regular file (or none, to be made) is a database of ours.
+  // Nor is a link: a database is never made or changed at its far end.
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) throw FactsError("is not a regular file");
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) throw FactsNotAFile("is not a regular file");
   sqlite3* db = nullptr;
   int flags = access == Access::Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                       : SQLITE_OPEN_READONLY;
-  int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
   std::unique_ptr<FactsStore> store(new FactsStore(db));
   if (rc != SQLITE_OK) throw FactsError(db ? sqlite3_errmsg(db) : "out of memory");
   // Another process writing waits this long before we give up on the file.
   sqlite3_busy_timeout(db, 2000);
   {
-    Statement version(db, "PRAGMA user_version");
-    version.Step();
-    int64_t found = version.Int(0);
+    int64_t found = 0;
+    try {
+      Statement version(db, "PRAGMA user_version");
+      version.Step();
+      found = version.Int(0);
+    } catch (const FactsError&) {
+      // The rollback journal of a change cut short (a killed repair) is
+      // rolled back by the next session that writes; a reader cannot.
+      struct stat journal;
+      if (access == Access::Read && ::stat((path + "-journal").c_str(), &journal) == 0 && journal.st_size > 0)
+        throw FactsError("waits for a change that was cut short to be rolled back, which the next change of "
+                         "the catalogue or `pictdex check --repair` does");
+      throw;
+    }
     if (found > kFactsSchemaVersion)
-      throw FactsError("schema version " + std::to_string(found) + " is newer than this program knows (" +
+      throw FactsNewer("schema version " + std::to_string(found) + " is newer than this program knows (" +
                        std::to_string(kFactsSchemaVersion) + ")");
     store->version_ = static_cast<int>(found);
     // An older schema is read as it is (its rows have no thumbnails); only a

@@ -47,6 +47,17 @@ class FactsError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+// A database that a newer program wrote and can read: never put aside or
+// changed here.
+class FactsNewer : public FactsError {
+ public:
+  using FactsError::FactsError;
+};
+// Not a database at all (a link, a pipe, a folder): left as it is.
+class FactsNotAFile : public FactsError {
+ public:
+  using FactsError::FactsError;
+};
 
 class FactsStore {
  public:

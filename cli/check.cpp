@@ -1,6 +1,11 @@
 // `check`: the catalogue files line by line as an editor numbers them, what
 // each line reads as by the reading rule, and whether the volume file agrees
 // with the catalogue lines.
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -214,17 +219,27 @@ void CheckFacts(const Folder& folder, const std::map<std::string, int64_t>& file
   try {
     store = catalogue::FactsStore::Open((folder / *name).string(), repair ? catalogue::FactsStore::Access::Write
                                                                           : catalogue::FactsStore::Access::Read);
+  } catch (const catalogue::FactsNewer& e) {
+    // A newer program reads it: reported, and left as it is.
+    report.Fault(file, 0, e.what() + std::string(repair ? "; left as it is for the newer program" : ""));
+    return;
+  } catch (const catalogue::FactsNotAFile& e) {
+    report.Fault(file, 0, e.what() + std::string(repair ? "; left as it is" : ""));
+    return;
   } catch (const catalogue::FactsError& e) {
     std::string what = e.what();
     bool locked = what.find("locked") != std::string::npos || what.find("busy") != std::string::npos;
     if (repair && !locked) {
-      const std::string aside = file + ".BAD";
-      std::error_code ec;
-      std::filesystem::rename(folder / *name, folder / aside, ec);
-      if (!ec) {
-        io.out << file << ": " << what << "; put aside as " << aside
-               << "; the whole names of the pictures catalogued so far could not be saved\n";
-        return;
+      // Under a name not in use: one put aside before is never replaced.
+      for (int n = 0; n < 1000; ++n) {
+        const std::string aside = file + ".BAD" + (n == 0 ? "" : "." + std::to_string(n));
+        if (::renameat2(AT_FDCWD, (folder / *name).c_str(), AT_FDCWD, (folder / aside).c_str(),
+                        RENAME_NOREPLACE) == 0) {
+          io.out << file << ": " << what << "; put aside as " << aside
+                 << "; the whole names of the pictures catalogued so far could not be saved\n";
+          return;
+        }
+        if (errno != EEXIST) break;
       }
     }
     report.Fault(file, 0, what + (repair ? "; could not repair it" : ""));
