@@ -2,6 +2,7 @@
 
 #include "catalogue/files.h"
 #include "catalogue/lines.h"
+#include "catalogue/writing_rule.h"
 
 namespace catalogue {
 
@@ -10,14 +11,16 @@ constexpr std::string_view kFirstCatalogue = "NEW";
 }
 
 void BeginVolumeChange(CatalogueFiles& files, char change, std::string_view name, bool firstCatalogue) {
-  int handle = files.Open(kJournalFile, dos::OpenMode::Output);
-  files.WriteLine(handle, std::string(1, change));
-  files.WriteLine(handle, VolumeName(name));
-  if (firstCatalogue) files.WriteLine(handle, kFirstCatalogue);
-  files.Close(handle);  // synced, and the folder with it
+  std::string bytes = WrittenLine(std::string(1, change)) + WrittenLine(VolumeName(name));
+  if (firstCatalogue) bytes += WrittenLine(kFirstCatalogue);
+  // Held by this session until the change ends: a live change is never
+  // taken for a cut one.
+  files.Dos().WriteHeld(kJournalFile, bytes);
 }
 
-void EndVolumeChange(CatalogueFiles& files) { files.DeleteFile(kJournalFile); }
+void EndVolumeChange(CatalogueFiles& files) { files.Dos().DeleteHeld(kJournalFile); }
+
+bool TakeJournal(CatalogueFiles& files) { return files.Dos().TakeHeld(kJournalFile); }
 
 std::optional<JournalEntry> ReadJournal(CatalogueFiles& files) {
   if (!files.Exists(kJournalFile)) return std::nullopt;

@@ -32,6 +32,10 @@ void BeginVolumeChange(CatalogueFiles& files, char change, std::string_view name
 // The change is complete.
 void EndVolumeChange(CatalogueFiles& files);
 
+// Whether the journal is free to be rolled: no running session holds it
+// (or this one does). It is held from then on, until EndVolumeChange.
+bool TakeJournal(CatalogueFiles& files);
+
 // The journal left by a change that was cut; nothing when there is none or
 // it was itself cut while being written (then no file was touched yet).
 std::optional<JournalEntry> ReadJournal(CatalogueFiles& files);

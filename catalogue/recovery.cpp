@@ -21,7 +21,8 @@ using Pairs = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
 void DeleteIfThere(dos::Dos& dos, std::string_view name) {
   try {
-    if (dos.Exists(name)) dos.Delete(name);
+    // Any entry of the name, a link that leads nowhere too.
+    if (dos.Retrying([&] { return dos::FindNoCase(dos.Folder(), name).has_value(); })) dos.Delete(name);
   } catch (const dos::RunError&) {
     // One that cannot go now is no danger to this run; try next start.
   }
@@ -37,7 +38,16 @@ bool RollVolumeChange(dos::Dos& dos) {
   CatalogueFiles files(dos);
   std::optional<JournalEntry> entry;
   try {
-    if (!files.Exists(kJournalFile)) return false;
+    if (!dos.Retrying([&] { return dos::FindNoCase(dos.Folder(), kJournalFile).has_value(); })) return false;
+    // The journal is never written through a link: one there is not ours.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(dos.Resolve(kJournalFile), ec)) {
+      DeleteIfThere(dos, kJournalFile);
+      return false;
+    }
+    // A journal that a running session holds is its change in progress,
+    // even where the folder's lock file was removed under it.
+    if (!TakeJournal(files)) return false;
     entry = ReadJournal(files);
   } catch (const dos::RunError&) {
     return false;  // unreadable now: leave it for the next start
@@ -67,7 +77,7 @@ bool RollVolumeChange(dos::Dos& dos) {
     files.CloseAll();
     EndVolumeChange(files);
   } catch (const dos::RunError&) {
-    files.CloseAll();
+    dos.DropAll();
     return false;  // the journal stays, and the next start rolls it again
   }
   return entry.has_value();

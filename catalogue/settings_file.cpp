@@ -1,5 +1,7 @@
 // The settings file, read and written in this one place: five lines by the
 // writing rule, each without the blanks at the end of its value.
+#include <sys/stat.h>
+
 #include <array>
 
 #include "catalogue/file_names.h"
@@ -41,7 +43,13 @@ SettingsLines SavedSettingsLines(const context::Settings& settings) {
 void WriteSettingsFile(dos::Dos& dos, const SettingsLines& lines) {
   const std::string bytes = SettingsFileBytes(lines);
   dos.Retrying([&] {
-    dos::Replacement file(dos.Folder(), dos.Resolve(kSettingsFile));
+    const std::filesystem::path path = dos.Resolve(kSettingsFile);
+    // A settings file that is a link is not replaced by a file of its own:
+    // the catalogue's files that are links are never changed.
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      throw dos::RunError(dos::kPathFileAccessError, "it is a link, and nothing is written through a link");
+    dos::Replacement file(dos.Folder(), path);
     file.Write(bytes);
     file.Commit();
   });

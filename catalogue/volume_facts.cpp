@@ -1,5 +1,10 @@
 #include "catalogue/volume_facts.h"
 
+#include <algorithm>
+#include <set>
+
+#include "catalogue/file_names.h"
+#include "catalogue/files.h"
 #include "catalogue/lines.h"
 #include "dos/dir.h"
 #include "dos/dos.h"
@@ -73,6 +78,25 @@ std::optional<std::string> DropVolumeFacts(dos::Dos& dos, std::string_view volum
     return e.what();
   }
   return std::nullopt;
+}
+
+void DropFactsOfVolumesGone(CatalogueFiles& files) {
+  if (!dos::FindNoCase(files.Dos().Folder(), kFactsFile)) return;
+  try {
+    if (!files.Exists(kVolumeFile)) return;
+    std::set<std::string> keep;
+    int handle = files.Open(kVolumeFile, dos::OpenMode::Input);
+    if (!files.AtEnd(handle)) files.ReadItem(handle);  // the header line
+    while (!files.AtEnd(handle)) keep.insert(std::string(VolumeLineName(files.ReadItem(handle))));
+    files.Close(handle);
+    auto store = FactsStore::Open(DatabasePath(files.Dos()), FactsStore::Access::Write);
+    const std::set<std::string> volumes = store->Volumes();
+    if (std::any_of(volumes.begin(), volumes.end(), [&](const std::string& v) { return !keep.count(v); }))
+      store->DropVolumesNotIn(keep);
+  } catch (const dos::RunError&) {
+    files.Dos().DropAll();
+  } catch (const FactsError&) {
+  }
 }
 
 }  // namespace catalogue

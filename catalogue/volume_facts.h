@@ -19,6 +19,8 @@ struct Listing;
 
 namespace catalogue {
 
+class CatalogueFiles;
+
 // The facts of a volume's files from its listing, paired with the catalogue
 // lines made of its entries in listing order; none when the two do not
 // pair up name for name (a listing that is not the one the lines came from).
@@ -32,5 +34,9 @@ std::optional<std::vector<PictureFacts>> ListingFacts(const dos::Listing& listin
 std::optional<std::string> KeepVolumeFacts(dos::Dos& dos, std::string_view volumeName,
                                            const std::vector<PictureFacts>& facts);
 std::optional<std::string> DropVolumeFacts(dos::Dos& dos, std::string_view volumeName);
+// A change's start: the rows of volumes that GIF.VOL no longer holds go, as
+// the change that took the volume out (cut by a full disk, say) meant them
+// to. Quiet: what cannot be done now waits for the next change.
+void DropFactsOfVolumesGone(CatalogueFiles& files);
 
 }  // namespace catalogue

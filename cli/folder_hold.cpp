@@ -49,6 +49,10 @@ std::optional<dos::Dos::Hold> HoldFolder(dos::Dos& dos, HoldFor purpose, Io io) 
     io.err << "pictdex: a change of the catalogue in " << where << " was cut short ("
            << catalogue::kJournalFile << ") and cannot be finished by this user; start pictdex"
            << " where the folder may be written to finish it\n";
+  } catch (const catalogue::LinkedFile& link) {
+    io.err << "pictdex: " << where << ": " << Printable(link.name)
+           << " is a link; the catalogue's files are changed only where they are, never through a link,"
+              " so nothing is changed there\n";
   } catch (const dos::RunError& e) {
     io.err << "pictdex: " << where << ": the catalogue folder cannot be locked (DOS error "
            << e.number << ")\n";

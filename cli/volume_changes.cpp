@@ -17,6 +17,7 @@
 #include "catalogue/rewrite.h"
 #include "catalogue/size_units.h"
 #include "catalogue/status.h"
+#include "catalogue/volume_facts.h"
 #include "cli/commands.h"
 #include "cli/file_errors.h"
 #include "cli/folder_hold.h"
@@ -56,7 +57,11 @@ struct Session {
     lock = hold(dos);
     if (!lock) return;
     catalogue::RecoverCatalogueFiles(dos);
+    // What a cut read left under the working files' names (or what someone
+    // put there) is gone before this read makes them anew.
+    catalogue::ClearStaleWorkingFiles(dos);
     catalogue::ComputeStatus(0, files, status, settings);
+    catalogue::DropFactsOfVolumesGone(files);
   }
   dos::Dos dos;
   std::optional<dos::Dos::Hold> lock;
@@ -84,10 +89,7 @@ std::unique_ptr<Session> OpenSession(const Folder& folder, Io io) {
 // working files go, as the error handler removes them, and a change the
 // journal announced is rolled back.
 void GiveUp(dos::Dos& dos) {
-  try {
-    dos.CloseAll();
-  } catch (const dos::RunError&) {
-  }
+  dos.DropAll();
   for (std::string_view name : {catalogue::kVolumeListing, catalogue::kConvertedLines}) {
     try {
       if (dos.Exists(name)) dos.Delete(name);
@@ -146,6 +148,11 @@ int Read(const Folder& folder, const std::vector<std::string>& paths, Io io) {
       GiveUp(session->dos);
       io.err << "pictdex: " << Printable(path) << ": " << ReadError(e.number) << "\n";
       status = kTrouble;
+    } catch (const std::exception& e) {
+      // Whatever else fails (memory, the system) gives up the same way.
+      GiveUp(session->dos);
+      io.err << "pictdex: " << Printable(path) << ": " << Printable(e.what()) << "\n";
+      status = kTrouble;
     }
   }
   return status;
@@ -184,6 +191,10 @@ int Delete(const Folder& folder, const std::vector<std::string>& labels, Io io) 
     } catch (const dos::RunError& e) {
       GiveUp(session->dos);
       io.err << "pictdex: " << Printable(label) << ": " << DosErrorText(e.number) << "\n";
+      status = kTrouble;
+    } catch (const std::exception& e) {
+      GiveUp(session->dos);
+      io.err << "pictdex: " << Printable(label) << ": " << Printable(e.what()) << "\n";
       status = kTrouble;
     }
   }

@@ -177,8 +177,11 @@ void Dos::MergeAndReplace(std::string_view newLines, std::string_view target, st
     }
     // Under the work file's own name: what a cut leaves is the whole new
     // catalogue by the name the recovery knows, or an old leftover it drops.
+    // Made fresh, never truncated in place nor opened through a link that
+    // someone left at its name.
     Step("open");
-    Fd out(::open(workPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (::unlink(workPath.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, Folder());
+    Fd out(::open(workPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!out) ThrowErrno(errno, Folder());
     struct stat mode;
     if (old && ::fstat(old.Get(), &mode) == 0) ::fchmod(out.Get(), mode.st_mode & 07777);

@@ -1,6 +1,7 @@
 #include "dos/dos.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,7 @@ struct Dos::Shared {
   int lockDepth = 0;
   std::shared_ptr<LockWait> lockWait;
   std::optional<Listing> lastListing;
+  std::map<std::string, Fd> held;   // by canonical name: the locks of WriteHeld and TakeHeld
 
   explicit Shared(std::filesystem::path f) : folder(std::move(f)) {}
   ~Shared() {
@@ -175,13 +177,28 @@ int Dos::Open(std::string_view dosName, OpenMode mode) {
     int flags = O_CLOEXEC | O_NONBLOCK;  // never hang on a pipe someone left here
     switch (mode) {
       case OpenMode::Input: flags |= O_RDONLY; break;
-      case OpenMode::Output: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-      case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+      // A new file is new: never truncated in place, so nothing that
+      // another name shares (a hard link) or a link leads to is overwritten.
+      case OpenMode::Output: flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW; break;
+      case OpenMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW; break;
     }
     if (existed && !S_ISREG(before.st_mode)) throw RunError(kPathFileAccessError);
-    if (mode != OpenMode::Input) Step("open");
+    if (mode != OpenMode::Input) {
+      // Nothing is written through a link: whoever may write the folder
+      // could aim one at any file of the user's.
+      struct stat entry;
+      if (::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode))
+        throw RunError(kPathFileAccessError, "it is a link, and nothing is written through a link");
+      Step("open");
+      if (mode == OpenMode::Output && existed && ::unlink(path.c_str()) != 0 && errno != ENOENT)
+        ThrowErrno(errno, shared_->folder);
+    }
     Fd fd(::open(path.c_str(), flags, 0666));
-    if (!fd) ThrowErrno(errno, shared_->folder);
+    if (!fd) {
+      // A link put in the name's place meanwhile.
+      if (errno == ELOOP) throw RunError(kPathFileAccessError, "it is a link, and nothing is written through a link");
+      ThrowErrno(errno, shared_->folder);
+    }
     struct stat st;
     if (::fstat(fd.Get(), &st) != 0) ThrowErrno(errno, shared_->folder);
     if (!S_ISREG(st.st_mode)) throw RunError(kPathFileAccessError);
@@ -191,7 +208,7 @@ int Dos::Open(std::string_view dosName, OpenMode mode) {
     file->name = std::string(dosName);
     file->fd = std::move(fd);
     file->mode = mode;
-    file->created = !existed;
+    file->created = !existed || mode == OpenMode::Output;
     // Like DOS, the lowest free file number.
     int handle = 1;
     while (shared_->files.count(handle)) ++handle;
@@ -255,6 +272,11 @@ void Dos::Close(int handle) {
 
 void Dos::CloseAll() {
   while (!shared_->files.empty()) Close(shared_->files.begin()->first);
+}
+
+void Dos::DropAll() noexcept {
+  // The Fd of each closes it.
+  shared_->files.clear();
 }
 
 namespace {
@@ -404,6 +426,50 @@ void Dos::Rename(std::string_view from, std::string_view to) {
   });
 }
 
+void Dos::WriteHeld(std::string_view dosName, std::string_view bytes) {
+  NoteDoing("writing " + std::string(dosName));
+  Retrying([&] {
+    auto canonical = CanonicalDosName(dosName);
+    if (!canonical) throw RunError(kBadFileName);
+    const std::filesystem::path target = ResolveIn(shared_->folder, dosName);
+    Step("open");
+    Replacement file(shared_->folder, target);
+    // Locked before it has its name: there is no moment when another
+    // session could find it free.
+    if (::flock(file.Descriptor(), LOCK_EX | LOCK_NB) != 0) ThrowErrno(errno, shared_->folder);
+    Fd lock(::dup(file.Descriptor()));
+    if (!lock) ThrowErrno(errno, shared_->folder);
+    file.Write(bytes);
+    Step("write");
+    if (!file.CommitIfAbsent()) throw RunError(kFileAlreadyExists, "another change is in progress");
+    shared_->held[*canonical] = std::move(lock);
+  });
+}
+
+bool Dos::TakeHeld(std::string_view dosName) {
+  auto canonical = CanonicalDosName(dosName);
+  if (!canonical) return false;
+  if (shared_->held.count(*canonical)) return true;
+  auto found = FindNoCase(shared_->folder, *canonical);
+  if (!found) return false;
+  const std::filesystem::path path = shared_->folder / *found;
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return false;
+  // The one at the name still: the holder removes it before it lets go,
+  // so one locked after that is a file gone, not a change cut.
+  struct stat held, named;
+  if (::fstat(fd.Get(), &held) != 0 || ::stat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
+      held.st_dev != named.st_dev)
+    return false;
+  shared_->held[*canonical] = std::move(fd);
+  return true;
+}
+
+void Dos::DeleteHeld(std::string_view dosName) {
+  Delete(dosName);
+  if (auto canonical = CanonicalDosName(dosName)) shared_->held.erase(*canonical);
+}
+
 std::optional<std::vector<uint8_t>> Dos::ReadWhole(std::string_view dosName) const {
   return Retrying([&]() -> std::optional<std::vector<uint8_t>> {
     std::filesystem::path path = ResolveIn(shared_->folder, dosName);
@@ -499,7 +565,14 @@ void Dos::FinishCutReplacements(
     // stick that is not mounted is no replacement cut short.
     if (Retrying([&, &name = target] { return EntryPresent(shared_->folder, name); })) continue;
     for (const auto& candidate : candidates) {
-      if (!Exists(candidate)) continue;
+      // Only a file this program wrote: a link at a working file's name is
+      // someone else's, never made the catalogue.
+      const bool file = Retrying([&, &name = candidate] {
+        auto found = FindNoCase(shared_->folder, *CanonicalDosName(name));
+        struct stat st;
+        return found && ::lstat((shared_->folder / *found).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+      });
+      if (!file) continue;
       Rename(candidate, target);
       break;
     }

@@ -110,6 +110,10 @@ class Dos {
   // handle, as DOS does, so ending or starting over never meets it again.
   void Close(int handle);
   void CloseAll();
+  // Closes every open file of a change that is given up, throwing away what
+  // was not yet written: never fails, so that no way out of a failure can
+  // fail again (a full disk refuses the flush that a close would do).
+  void DropAll() noexcept;
   // Next byte of an input file, or nullopt at its end (no error here).
   std::optional<uint8_t> Peek(int handle);
   std::optional<uint8_t> Get(int handle);
@@ -129,6 +133,20 @@ class Dos {
   void Delete(std::string_view dosName);              // missing: 53
   // `to` must not exist (58), as with DOS's own rename.
   void Rename(std::string_view from, std::string_view to);
+
+  // --- files that mark a change in progress (the journal) ----------------
+  // Writes a new file whole under a hidden name, locks it, and gives it its
+  // name only then, never over an existing one (58: another change is in
+  // progress). The lock is held until DeleteHeld, so that no other session,
+  // even one that took the folder's lock after its lock file was removed,
+  // ever takes the file for the mark of a change that was cut.
+  void WriteHeld(std::string_view dosName, std::string_view bytes);
+  // Takes the file over when no running process holds it (true; held from
+  // now on, as if written here), or when this process holds it already.
+  // False while another holds it, or when it cannot be locked now.
+  bool TakeHeld(std::string_view dosName);
+  // Removes the file, then lets its lock go.
+  void DeleteHeld(std::string_view dosName);
 
   // Whole-file helpers for small files (resource files, tests).
   std::optional<std::vector<uint8_t>> ReadWhole(std::string_view dosName) const;

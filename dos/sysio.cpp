@@ -136,7 +136,7 @@ Replacement::Replacement(std::filesystem::path folder, std::filesystem::path tar
   }
   // A replaced file keeps its permissions.
   struct stat st;
-  if (::stat(target_.c_str(), &st) == 0) ::fchmod(fd_.Get(), st.st_mode & 07777);
+  if (::lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_.Get(), st.st_mode & 07777);
   buffer_.reserve(kBufferSize);
 }
 

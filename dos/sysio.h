@@ -56,6 +56,8 @@ class Replacement {
   void Write(std::string_view bytes);   // buffered
   void CopyFrom(int fd);                // the rest of fd, appended
   void Commit();
+  // The temporary's descriptor, for a lock taken on it before it is named.
+  int Descriptor() const { return fd_.Get(); }
   // Commit() for a file that must be new: false, and the temporary gone,
   // when the target exists (or appears meanwhile); it is never replaced.
   bool CommitIfAbsent();
