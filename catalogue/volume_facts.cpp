@@ -46,14 +46,16 @@ std::optional<std::vector<PictureFacts>> ListingFacts(const dos::Listing& listin
     f.folder = FolderPath(e.folder);
     f.size = static_cast<int64_t>(e.size);
     f.modified = static_cast<int64_t>(e.modified);
-    if (i < looks.size() && looks[i]) {
-      f.width = looks[i]->width;
-      f.height = looks[i]->height;
-      f.thumbnail = looks[i]->thumbnail;
+    const pictures::Look* look = i < looks.size() && looks[i] ? &*looks[i] : nullptr;
+    if (look && look->width && look->height) {
+      f.width = look->width;
+      f.height = look->height;
     } else if (auto screen = GifScreenSize(e.head)) {
+      // A GIF's logical screen stands in its first bytes, whatever follows.
       f.width = screen->first;
       f.height = screen->second;
     }
+    if (look) f.thumbnail = look->thumbnail;
     facts.push_back(std::move(f));
   }
   return facts;
