@@ -77,4 +77,13 @@ std::vector<std::optional<pictures::Look>> PictureLooks::Finish() {
   return std::move(looks_);
 }
 
+void ApplyLook(PictureFacts& facts, const std::optional<pictures::Look>& look) {
+  if (!look) return;
+  if (look->width && look->height) {
+    facts.width = look->width;
+    facts.height = look->height;
+  }
+  facts.thumbnail = look->thumbnail;
+}
+
 }  // namespace catalogue

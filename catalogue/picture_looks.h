@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "catalogue/facts_store.h"
 #include "pictures/pictures.h"
 
 namespace catalogue {
@@ -56,5 +57,9 @@ class PictureLooks {
   std::vector<std::optional<pictures::Look>> looks_;
   std::vector<std::thread> workers_;
 };
+
+// A picture's row takes its look: the dimensions as seen where the picture
+// gave them (else it keeps what its header said), and the thumbnail.
+void ApplyLook(PictureFacts& facts, const std::optional<pictures::Look>& look);
 
 }  // namespace catalogue

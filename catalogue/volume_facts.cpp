@@ -29,8 +29,7 @@ std::string FolderPath(std::string_view dosFolder) {
 }  // namespace
 
 std::optional<std::vector<PictureFacts>> ListingFacts(const dos::Listing& listing, std::string_view volumeName,
-                                                      const std::vector<std::string>& lines,
-                                                      const std::vector<std::optional<pictures::Look>>& looks) {
+                                                      const std::vector<std::string>& lines) {
   if (listing.entries.size() != lines.size()) return std::nullopt;
   std::vector<PictureFacts> facts;
   facts.reserve(lines.size());
@@ -46,16 +45,10 @@ std::optional<std::vector<PictureFacts>> ListingFacts(const dos::Listing& listin
     f.folder = FolderPath(e.folder);
     f.size = static_cast<int64_t>(e.size);
     f.modified = static_cast<int64_t>(e.modified);
-    const pictures::Look* look = i < looks.size() && looks[i] ? &*looks[i] : nullptr;
-    if (look && look->width && look->height) {
-      f.width = look->width;
-      f.height = look->height;
-    } else if (auto screen = GifScreenSize(e.head)) {
-      // A GIF's logical screen stands in its first bytes, whatever follows.
+    if (auto screen = GifScreenSize(e.head)) {
       f.width = screen->first;
       f.height = screen->second;
     }
-    if (look) f.thumbnail = look->thumbnail;
     facts.push_back(std::move(f));
   }
   return facts;

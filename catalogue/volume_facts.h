@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "catalogue/facts_store.h"
-#include "pictures/pictures.h"
 
 namespace dos {
 class Dos;
@@ -24,11 +23,8 @@ class CatalogueFiles;
 // The facts of a volume's files from its listing, paired with the catalogue
 // lines made of its entries in listing order; none when the two do not
 // pair up name for name (a listing that is not the one the lines came from).
-// `looks`, where given, holds the pictures' dimensions and thumbnails by
-// listing order (PictureLooks); without them a GIF's header gives its size.
 std::optional<std::vector<PictureFacts>> ListingFacts(const dos::Listing& listing, std::string_view volumeName,
-                                                      const std::vector<std::string>& lines,
-                                                      const std::vector<std::optional<pictures::Look>>& looks = {});
+                                                      const std::vector<std::string>& lines);
 
 // Each gives the reason when GIF.DB could not be changed, else nothing.
 std::optional<std::string> KeepVolumeFacts(dos::Dos& dos, std::string_view volumeName,
