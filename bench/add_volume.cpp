@@ -53,9 +53,8 @@ void WriteCatalogue(const fs::path& folder, long lines) {
 int AddInto(const fs::path& folder) {
   dos::Dos dos(folder);
   catalogue::CatalogueFiles files(dos);
-  files.RunCommand(catalogue::ReadVolumeCommand("disk/NEWDISK/", "*.GIF"));
   catalogue::AddVolumeView quiet;
-  return catalogue::AddVolume(files, quiet).result == catalogue::AddResult::Added ? 0 : 1;
+  return catalogue::ReadVolumeFromDrive(files, "disk/NEWDISK/", "*.GIF", quiet).result == catalogue::AddResult::Added ? 0 : 1;
 }
 
 struct Run {

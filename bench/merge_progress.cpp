@@ -45,7 +45,7 @@ Catalogue& Shared() {
 void Merge(benchmark::State& state, bool watched) {
   dos::Dos dos(Shared().folder);
   uint64_t heard = 0;
-  if (watched) dos.SetProgressHook([&](std::string_view, uint64_t done) { heard = done; });
+  if (watched) dos.SetProgressHook([&](dos::Work, uint64_t done) { heard = done; });
   for (auto _ : state) {
     dos.RunCommand("SORT < GIF.CAT > T.CAT");
     dos.Delete("T.CAT");

@@ -127,9 +127,8 @@ void BM_Recovery(benchmark::State& state) {
   TimePart(state, "recovery", [](dos::Dos& dos, catalogue::CatalogueFiles&) { catalogue::RecoverCatalogueFiles(dos); });
 }
 void BM_FolderListing(benchmark::State& state) {
-  TimePart(state, "listing", [](dos::Dos&, catalogue::CatalogueFiles& files) {
-    files.RunCommand(catalogue::kListFolderCommand);
-    files.DeleteFile(catalogue::kFolderListing);
+  TimePart(state, "listing", [](dos::Dos& dos, catalogue::CatalogueFiles&) {
+    benchmark::DoNotOptimize(dos.TryDir("", ""));
   });
 }
 void BM_ReadSettings(benchmark::State& state) {

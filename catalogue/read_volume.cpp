@@ -1,7 +1,7 @@
 #include "catalogue/read_volume.h"
 
 #include <algorithm>
-#include <optional>
+#include <numeric>
 #include <vector>
 
 #include "catalogue/file_names.h"
@@ -10,123 +10,113 @@
 #include "catalogue/journal.h"
 #include "catalogue/lines.h"
 #include "catalogue/volume_facts.h"
-#include "dos/dir.h"
+#include "dos/names.h"
+#include "dos/sort.h"
 
 namespace catalogue {
 namespace {
 
-// A double quote inside a written line would end its text early when read
-// back and split one line into two items. The listing never shows one in a
-// label or a short name; a listing from elsewhere might.
-std::string Quotable(std::string text) {
-  std::replace(text.begin(), text.end(), '"', '_');
-  return text;
+// A control character would end a line of the files, and a comma in a
+// label would split DIR's label line; a double quote would end a line's
+// text early when read back.
+std::string Keepable(std::string_view text, bool commas) {
+  std::string out(text);
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || c == '"' || (commas && c == ',')) c = '_';
+  }
+  return out;
 }
 
-// Refused: nothing of the volume may remain.
-void DropWorkingFiles(CatalogueFiles& files) {
-  files.CloseAll();
-  files.DeleteFile(kVolumeListing);
-  files.DeleteFile(kConvertedLines);
-}
+// The largest size DIR's ten-wide column shows: a larger file still reads
+// as a large one.
+constexpr uint64_t kLargestListedSize = 9999999999ULL;
+
+// A line of the files: its text in double quotes, then CR LF.
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string FileLine(std::string_view text) { return Quoted(text) + "\r\n"; }
 
 }  // namespace
 
-std::string ReadVolumeCommand(std::string_view defaultDrive, std::string_view filePattern) {
-  return "DIR " + std::string(defaultDrive) + std::string(filePattern) + " > TempDir";
+std::string ListedVolumeName(const dos::Listing& listing) {
+  return VolumeName(Keepable(listing.label, true));
+}
+
+std::string ListedCatalogueLine(const dos::Listing::Entry& entry, std::string_view volumeName) {
+  const std::string base = dos::PaddedParts(entry.shortName).first;
+  const auto size = static_cast<int64_t>(std::min(entry.size, kLargestListedSize));
+  return CatalogueLine(Keepable(base, false), size, volumeName);
 }
 
 AddedVolume ReadVolumeFromDrive(CatalogueFiles& files, std::string_view defaultDrive,
                                 std::string_view filePattern, AddVolumeView& view) {
+  // One change from the look at the disk on: no other session's change
+  // comes between the listing and its lines.
   dos::Dos::Hold hold = HoldForChange(files.Dos());
-  files.RunCommand(ReadVolumeCommand(defaultDrive, filePattern));
-  return AddVolume(files, view);
+  const dos::Listing listing = files.Dos().Dir(defaultDrive, filePattern);
+  return AddVolume(files, listing, view);
 }
 
-AddedVolume AddVolume(CatalogueFiles& files, AddVolumeView& view) {
+AddedVolume AddVolume(CatalogueFiles& files, const dos::Listing& listing, AddVolumeView& view) {
   dos::Dos::Hold hold = HoldForChange(files.Dos());
   AddedVolume added;
-  int listing = files.Open(kVolumeListing, dos::OpenMode::Input);
-  int converted = files.Open(kConvertedLines, dos::OpenMode::Output);
-  int volumes = files.Open(kVolumeFile, dos::OpenMode::Input);
-
-  // The header: an empty line, the label line, serial number, directory, empty line.
-  std::string labelLine;
-  for (int item = 1; item <= 5; ++item) {
-    std::string text = files.ReadItem(listing);
-    if (item == 2) labelLine = std::move(text);
-  }
-  const std::string name = Quotable(VolumeNameFromLabelLine(labelLine));
+  const std::string name = ListedVolumeName(listing);
   added.volumeName = name;
   view.VolumeNamed(name);
 
-  // The header line's 11 blanks match a label line too short to hold a
-  // label, so such a listing is refused as well.
+  // The header line's 11 blanks match a label too short to hold a name, so
+  // such a volume is refused as well.
+  int volumes = files.Open(kVolumeFile, dos::OpenMode::Input);
   while (!files.AtEnd(volumes)) {
     if (VolumeLineName(files.ReadItem(volumes)) == name) {
-      DropWorkingFiles(files);
+      files.CloseAll();
       view.Refused();
       return added;
     }
   }
-
-  // Every line after the header, the two summary lines included.
-  int64_t lineCount = 0;
-  while (!files.AtEnd(listing)) {
-    ++lineCount;
-    files.WriteLine(converted, Quotable(CatalogueLineFromEntry(files.ReadItem(listing), name)));
-  }
   files.CloseAll();
-  // A listing cut short after its header has no summary lines to drop:
-  // such a volume holds no file rather than fewer than none.
-  const int64_t entryCount = std::max<int64_t>(0, lineCount - 2);
-  files.DeleteFile(kVolumeListing);
+
+  // Each file's catalogue line and facts, from its one entry.
+  const size_t count = listing.entries.size();
+  std::vector<PictureFacts> facts;
+  facts.reserve(count);
+  std::vector<std::string> fileLines;
+  fileLines.reserve(count);
+  int64_t sizeTotal = 0;
+  for (const dos::Listing::Entry& entry : listing.entries) {
+    std::string line = ListedCatalogueLine(entry, name);
+    sizeTotal += KValue(line);
+    fileLines.push_back(Quoted(line));
+    facts.push_back(EntryFacts(entry, name, std::move(line)));
+  }
+  // Shown and merged in the order SORT gives the file's lines.
+  std::vector<size_t> order(count);
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return dos::SortsBefore(fileLines[a], fileLines[b]); });
+  std::string newLines;
+  newLines.reserve(count * (kCatalogueLineWidth + 4));
+  for (size_t i : order) newLines.append(fileLines[i]).append("\r\n");
+  fileLines.clear();
 
   // From here a crash is rolled back at the next start: the journal names
   // the volume before any file of the change is made or touched.
   BeginVolumeChange(files, kAddingVolume, name, !files.Exists(kCatalogueFile));
-  converted = files.Open(kConvertedLines, dos::OpenMode::Input);
-  int newLines = files.Open(kNewLines, dos::OpenMode::Output);
-  volumes = files.Open(kVolumeFile, dos::OpenMode::Append);
-  int64_t sizeTotal = 0;
-  std::vector<std::string> lines;
-  for (int64_t i = 0; i < entryCount; ++i) {
-    std::string line = files.ReadItem(converted);
-    sizeTotal += KValue(line);
-    files.WriteLine(newLines, line);
-    lines.push_back(std::move(line));
-  }
-  files.WriteLine(volumes, VolumeLine(name, sizeTotal, entryCount));
-  files.CloseAll();
-
   // The whole names and such beside the catalogue, inside the change: a
   // crash from here on drops them with the volume.
-  const dos::Listing* disk = files.Dos().LastListing();
-  std::optional<std::vector<PictureFacts>> facts;
-  if (disk) facts = ListingFacts(*disk, name, lines);
-  lines.clear();
-  if (facts) {
-    if (auto why = KeepVolumeFacts(files.Dos(), name, *facts)) view.FactsNotKept(*why);
-  }
-
-  files.DeleteFile(kConvertedLines);
-  files.RunCommand(kSortNewLinesCommand);
-  files.DeleteFile(kNewLines);
+  if (auto why = KeepVolumeFacts(files.Dos(), name, facts)) view.FactsNotKept(*why);
 
   view.ListingStarts();
-  int sorted = files.Open(kSortedNewLines, dos::OpenMode::Input);
-  for (int64_t i = 1; i <= entryCount; ++i) view.NewLine(i, entryCount, files.ReadItem(sorted));
-  files.CloseAll();
+  const auto entryCount = static_cast<int64_t>(count);
+  for (int64_t i = 0; i < entryCount; ++i) view.NewLine(i + 1, entryCount, facts[order[i]].line);
 
   view.Saving();
   // The catalogue with the new lines merged in, as appending them and
   // sorting the whole would leave it, written once into T.CAT and put in
   // GIF.CAT's place; the volume file likewise through TEMP.VOL. Each file is
   // old or new at every moment, and the journal rolls back the pair.
-  files.Dos().MergeAndReplace(kSortedNewLines, kCatalogueFile, kSortedCatalogue);
-  files.DeleteFile(kSortedNewLines);
-  files.RunCommand(kSortVolumesCommand);
-  files.Dos().Replace(kSortedVolumes, kVolumeFile);
+  files.Dos().MergeAndReplace(newLines, kCatalogueFile, kSortedCatalogue);
+  files.Dos().SortAndReplace(FileLine(VolumeLine(name, sizeTotal, entryCount)), kVolumeFile, kSortedVolumes);
   EndVolumeChange(files);
 
   added.result = AddResult::Added;

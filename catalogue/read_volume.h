@@ -1,23 +1,22 @@
 #pragma once
-// Adding the volume whose listing DIR has just written to `tempdir`: its
-// catalogue lines are made, a volume already catalogued is refused, and the
-// new lines are merged into the catalogue. The file work only; what the
-// user sees along the way is left to a view.
+// Adding the volume of a disk's listing: its catalogue lines and the facts
+// GIF.DB keeps are made from the same entries in one pass, a volume already
+// catalogued is refused, and the new lines are merged into the catalogue.
+// The file work only; what the user sees along the way is left to a view.
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "dos/dir.h"
 
 namespace catalogue {
 
 class CatalogueFiles;
 
-// The DIR command line of a volume: nothing goes between drive and pattern.
-std::string ReadVolumeCommand(std::string_view defaultDrive, std::string_view filePattern);
-
 class AddVolumeView {
  public:
   virtual ~AddVolumeView() = default;
-  // The volume name (11 characters) as read from the label line.
+  // The volume name (11 characters) as the catalogue files keep it.
   virtual void VolumeNamed(std::string_view /*volumeName*/) {}
   // The volume is in the catalogue already; nothing has changed and no
   // temporary file is left.
@@ -42,16 +41,23 @@ struct AddedVolume {
   int64_t sizeTotal = 0;  // thousands of bytes
 };
 
-// Reads `tempdir` and adds its volume to GIF.CAT and GIF.VOL. A change of
-// the catalogue files is announced in the journal first, so that a crash at
-// any step leaves the volume wholly in or, after the next start, wholly out.
-// Leaves no file open and no temporary file behind. Holds the folder's lock
-// from the duplicate test on (folder_holds.h).
-AddedVolume AddVolume(CatalogueFiles& files, AddVolumeView& view);
+// What the catalogue files keep of a listing: its volume name (the label as
+// DIR shows it, 11 characters), and the catalogue line of one of its files.
+// Nothing in them is a control character or a double quote, which would
+// end or split a line of the files.
+std::string ListedVolumeName(const dos::Listing& listing);
+std::string ListedCatalogueLine(const dos::Listing::Entry& entry, std::string_view volumeName);
 
-// The whole read of a disk: DIR of the drive into `tempdir`, then AddVolume,
-// as one change under the folder's lock, so that no other session's listing
-// can take the place of this one.
+// Adds the listing's volume to GIF.CAT and GIF.VOL, and its files' facts to
+// GIF.DB. A change of the catalogue files is announced in the journal
+// first, so that a crash at any step leaves the volume wholly in or, after
+// the next start, wholly out. Leaves no file open and no temporary file
+// behind. Holds the folder's lock from the duplicate test on (folder_holds.h).
+AddedVolume AddVolume(CatalogueFiles& files, const dos::Listing& listing, AddVolumeView& view);
+
+// The whole read of a disk: the files of the drive, then AddVolume, as one
+// change under the folder's lock. A drive that cannot be read is error 62
+// through the files' policy.
 AddedVolume ReadVolumeFromDrive(CatalogueFiles& files, std::string_view defaultDrive,
                                 std::string_view filePattern, AddVolumeView& view);
 

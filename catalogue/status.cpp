@@ -21,19 +21,19 @@ using context::NumberText;
 
 namespace {
 
-// Looks for the catalogue file's entry in a listing of the current folder.
-// The listing shows regular files only. An entry of the catalogue's name
+// Looks for the catalogue file among the files of the current folder as
+// DIR lists them: regular files only. An entry of the catalogue's name
 // that it leaves out (a link to a stick that is not mounted, a folder, a
 // pipe) is a catalogue that cannot be read, not a missing one: counting it
 // as none would throw the volume list away, so it is an access error.
 bool CatalogueListed(CatalogueFiles& files) {
   return files.Dos().Retrying([&] {
-    files.RunCommand(kListFolderCommand);
-    int handle = files.Open(kFolderListing, dos::OpenMode::Input);
+    const std::optional<dos::Listing> listing = files.Dos().TryDir("", "");
     bool found = false;
-    while (!found && !files.AtEnd(handle)) found = files.ReadItem(handle).starts_with(kCatalogueEntry);
-    files.CloseAll();
-    files.DeleteFile(kFolderListing);
+    if (listing) {
+      for (const dos::Listing::Entry& e : listing->entries)
+        found = found || dos::PaddedParts(e.shortName) == dos::PaddedParts(kCatalogueFile);
+    }
     if (!found && dos::FindNoCase(files.Dos().Folder(), kCatalogueFile))
       throw dos::RunError(dos::kPathFileAccessError);
     return found;

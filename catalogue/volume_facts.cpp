@@ -28,30 +28,21 @@ std::string FolderPath(std::string_view dosFolder) {
 
 }  // namespace
 
-std::optional<std::vector<PictureFacts>> ListingFacts(const dos::Listing& listing, std::string_view volumeName,
-                                                      const std::vector<std::string>& lines) {
-  if (listing.entries.size() != lines.size()) return std::nullopt;
-  std::vector<PictureFacts> facts;
-  facts.reserve(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const dos::Listing::Entry& e = listing.entries[i];
-    const std::string base = e.shortName.substr(0, e.shortName.find('.'));
-    if (FixedText(base, 8) != std::string_view(lines[i]).substr(0, 8)) return std::nullopt;
-    PictureFacts f;
-    f.volume = std::string(volumeName);
-    f.line = lines[i];
-    f.shortName = WithoutTrailingBlanks(lines[i].substr(0, 8));
-    f.longName = e.longName.empty() ? e.shortName : e.longName;
-    f.folder = FolderPath(e.folder);
-    f.size = static_cast<int64_t>(e.size);
-    f.modified = static_cast<int64_t>(e.modified);
-    if (auto screen = GifScreenSize(e.head)) {
-      f.width = screen->first;
-      f.height = screen->second;
-    }
-    facts.push_back(std::move(f));
+PictureFacts EntryFacts(const dos::Listing::Entry& e, std::string_view volumeName, std::string line) {
+  PictureFacts f;
+  f.volume = std::string(volumeName);
+  f.shortName = WithoutTrailingBlanks(BaseNameOf(line));
+  f.line = std::move(line);
+  f.longName = e.longName.empty() ? e.shortName : e.longName;
+  f.folder = FolderPath(e.folder);
+  f.size = static_cast<int64_t>(e.size);
+  f.modified = static_cast<int64_t>(e.modified);
+  // A GIF's logical screen stands in its first bytes, whatever follows.
+  if (auto screen = GifScreenSize(e.head)) {
+    f.width = screen->first;
+    f.height = screen->second;
   }
-  return facts;
+  return f;
 }
 
 std::optional<std::string> KeepVolumeFacts(dos::Dos& dos, std::string_view volumeName,

@@ -10,21 +10,19 @@
 #include <vector>
 
 #include "catalogue/facts_store.h"
+#include "dos/dir.h"
 
 namespace dos {
 class Dos;
-struct Listing;
 }  // namespace dos
 
 namespace catalogue {
 
 class CatalogueFiles;
 
-// The facts of a volume's files from its listing, paired with the catalogue
-// lines made of its entries in listing order; none when the two do not
-// pair up name for name (a listing that is not the one the lines came from).
-std::optional<std::vector<PictureFacts>> ListingFacts(const dos::Listing& listing, std::string_view volumeName,
-                                                      const std::vector<std::string>& lines);
+// The facts of one listed file whose catalogue line is `line`; a GIF's
+// header gives its size (ApplyLook gives a picture's look as seen).
+PictureFacts EntryFacts(const dos::Listing::Entry& entry, std::string_view volumeName, std::string line);
 
 // Each gives the reason when GIF.DB could not be changed, else nothing.
 std::optional<std::string> KeepVolumeFacts(dos::Dos& dos, std::string_view volumeName,

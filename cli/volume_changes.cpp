@@ -134,9 +134,8 @@ int Read(const Folder& folder, const std::vector<std::string>& paths, Io io) {
   int status = kOk;
   for (const std::string& path : paths) {
     try {
-      session->files.RunCommand(
-          catalogue::ReadVolumeCommand(DriveText(path), session->settings.FilePattern));
-      const catalogue::AddedVolume added = catalogue::AddVolume(session->files, quiet);
+      const catalogue::AddedVolume added = catalogue::ReadVolumeFromDrive(
+          session->files, DriveText(path), session->settings.FilePattern, quiet);
       if (added.result == catalogue::AddResult::Added) {
         io.out << "added " << Shown(added.volumeName) << ' ' << Figures(added.fileCount, added.sizeTotal)
                << '\n';

@@ -142,14 +142,14 @@ void Dos::RunSort(std::string_view input, std::string_view output, bool append) 
     // Lines are counted only for someone watching.
     const bool watched = ProgressWatched();
     uint64_t lines = 0;
-    if (watched) Progress("SORT", lines);
+    if (watched) Progress(Work::Merging, lines);
     SortLines(text->View(), [&](std::string_view bytes) {
       out.Write(bytes);
       if (!watched) return;
       for (const char* at = bytes.data(), *end = at + bytes.size();
            (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr; ++at)
         ++lines;
-      Progress("SORT", lines);
+      Progress(Work::Merging, lines);
     });
     text.reset();
     out.Commit();
@@ -157,14 +157,10 @@ void Dos::RunSort(std::string_view input, std::string_view output, bool append) 
 }
 
 void Dos::MergeAndReplace(std::string_view newLines, std::string_view target, std::string_view work) {
-  Step("command");
+  NoteDoing("writing " + std::string(target));
   Retrying([&] {
-    auto in = FindNoCase(Folder(), *CanonicalDosName(newLines));
-    std::optional<WholeFile> added = in ? ReadFile(Folder() / *in, Folder()) : std::nullopt;
-    if (!added) ThrowErrno(ENOENT, Folder());
     std::string sortedNew;
-    SortLines(added->View(), [&](std::string_view bytes) { sortedNew.append(bytes); });
-    added.reset();
+    SortLines(newLines, [&](std::string_view bytes) { sortedNew.append(bytes); });
 
     const std::filesystem::path targetPath = Resolve(target);
     const std::filesystem::path workPath = Resolve(work);
@@ -189,7 +185,7 @@ void Dos::MergeAndReplace(std::string_view newLines, std::string_view target, st
     // Lines merged so far, counted only for someone watching (as SORT's).
     const bool watched = ProgressWatched();
     uint64_t lines = 0;
-    if (watched) Progress("SORT", lines);
+    if (watched) Progress(Work::Merging, lines);
     std::string pending;
     auto write = [&](std::string_view bytes) {
       if (watched) {
@@ -197,7 +193,7 @@ void Dos::MergeAndReplace(std::string_view newLines, std::string_view target, st
              (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr;
              ++at)
           ++lines;
-        Progress("SORT", lines);
+        Progress(Work::Merging, lines);
       }
       const bool large = bytes.size() >= (1u << 19);
       if (large || pending.size() + bytes.size() > (1u << 20)) {
@@ -237,6 +233,37 @@ void Dos::MergeAndReplace(std::string_view newLines, std::string_view target, st
   });
 }
 
+void Dos::SortAndReplace(std::string_view newLines, std::string_view target, std::string_view work) {
+  NoteDoing("writing " + std::string(target));
+  Retrying([&] {
+    const std::filesystem::path targetPath = Resolve(target);
+    std::optional<WholeFile> old = ReadFile(targetPath, Folder());
+    std::string text(old ? old->View() : std::string_view());
+    old.reset();
+    // As "SORT < new >> target" then "SORT < target > work": the new lines
+    // sorted go after the old ones, even onto a last line without its end.
+    SortLines(newLines, [&](std::string_view bytes) { text.append(bytes); });
+    std::string sorted;
+    SortLines(text, [&](std::string_view bytes) { sorted.append(bytes); });
+    // Under the work file's own name and made fresh, as the catalogue's merge.
+    const std::filesystem::path workPath = Resolve(work);
+    Step("open");
+    if (::unlink(workPath.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, Folder());
+    Fd out(::open(workPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!out) ThrowErrno(errno, Folder());
+    struct stat mode;
+    if (::stat(targetPath.c_str(), &mode) == 0) ::fchmod(out.Get(), mode.st_mode & 07777);
+    Step("write");
+    WriteAll(out.Get(), sorted, Folder());
+    Step("sync");
+    SyncFd(out.Get(), Folder());
+    if (::close(out.Release()) != 0) ThrowErrno(errno, Folder());
+    Step("rename");
+    if (::rename(workPath.c_str(), targetPath.c_str()) != 0) ThrowErrno(errno, Folder());
+    SyncFolder(Folder());
+  });
+}
+
 void Dos::Replace(std::string_view from, std::string_view to) {
   Retrying([&] {
     const std::filesystem::path a = Resolve(from), b = Resolve(to);
@@ -249,20 +276,31 @@ void Dos::Replace(std::string_view from, std::string_view to) {
   });
 }
 
+std::optional<Listing> Dos::TryDir(std::string_view place, std::string_view pattern) const {
+  // Drive and pattern are one path to DOS: nothing goes between them.
+  const std::string text = Trimmed(std::string(place) + std::string(pattern));
+  std::optional<Place> where = FindPlace(text, Folder(), [this] { return FindMedia(); });
+  if (!where) return std::nullopt;
+  return ReadListing(*where, [this](uint64_t files) { Progress(Work::ReadingDisk, files); });
+}
+
+Listing Dos::Dir(std::string_view place, std::string_view pattern) const {
+  NoteDoing("reading " + std::string(place));
+  return Retrying([&] {
+    std::optional<Listing> listing = TryDir(place, pattern);
+    if (!listing) throw RunError(kInputPastEnd);
+    return std::move(*listing);
+  });
+}
+
 void Dos::RunDir(std::string_view place, std::string_view output) {
   Retrying([&] {
-    std::optional<Place> where =
-        FindPlace(place, Folder(), [this] { return FindMedia(); });
-    std::optional<Listing> listing;
-    if (where) listing = ReadListing(*where, [this](uint64_t files) { Progress("DIR", files); });
+    std::optional<Listing> listing = TryDir(place, "");
     Replacement out(Folder(), Resolve(output));
     // A place that cannot be read leaves an empty listing, as DOS's is when
     // the drive is not ready: reading it runs past its end.
     if (listing) out.Write(FormatListing(*listing));
     out.Commit();
-    // What the text does not show (whole names, folders), for the reader of
-    // the listing just written.
-    KeepListing(std::move(listing));
   });
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// DIR: the DOS directory listing of a place, in the layout the catalogue
-// reads (five header lines, one line per file, two summary lines, CR LF).
+// The files of a place as DOS lists them: every fact of each entry, and a
+// way to read its bytes. FormatListing gives the text DIR shows of it.
 #include <cstdint>
 #include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "dos/drives.h"
@@ -16,6 +17,14 @@ namespace dos {
 // logical screen size.
 inline constexpr size_t kHeadBytes = 10;
 
+// Reads up to `count` bytes of a listed file from `offset`: fewer at its
+// end, none where it cannot be read. Opens the file only when called, so a
+// listing whose bytes nobody reads costs nothing more.
+using ByteReader = std::function<std::string(uint64_t offset, size_t count)>;
+
+// DOS file attributes.
+inline constexpr uint8_t kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kArchive = 0x20;
+
 struct Listing {
   char letter = 'C';
   std::string label;
@@ -25,6 +34,7 @@ struct Listing {
     std::string shortName;  // "BASE.EXT"
     uint64_t size = 0;
     std::time_t modified = 0;
+    uint8_t attributes = kArchive;
     // Facts the listing's text does not show: the name as the file system
     // spells it in full, and the folder inside the volume as a DOS path from
     // its root ("\\" or "\\PHOTOS\\2024"), in those full names.
@@ -33,6 +43,7 @@ struct Listing {
     // The file's first bytes (up to kHeadBytes): a picture's header, for
     // its width and height; empty where they cannot be read.
     std::string head;
+    ByteReader read;  // empty where the bytes cannot be had
   };
   std::vector<Entry> entries;  // in the order listed
   uint64_t bytesFree = 0;

@@ -84,6 +84,28 @@ std::optional<std::string> FolderBytes(TSK_FS_INFO* fs, const FatGeometry& g, st
   return bytes;
 }
 
+// The image and its file system, open. The file system goes first.
+struct OpenDisk {
+  Image img{nullptr, tsk_img_close};
+  FileSystem fs{nullptr, tsk_fs_close};
+  ~OpenDisk() { fs.reset(); }
+};
+
+// The bytes of a file of the image, through its own chain of clusters.
+ByteReader ImageFileReader(std::shared_ptr<OpenDisk> disk, TSK_INUM_T inum) {
+  return [disk = std::move(disk), inum](uint64_t offset, size_t count) {
+    std::string bytes;
+    using File = std::unique_ptr<TSK_FS_FILE, void (*)(TSK_FS_FILE*)>;
+    File file(tsk_fs_file_open_meta(disk->fs.get(), nullptr, inum), tsk_fs_file_close);
+    if (!file) return bytes;
+    bytes.resize(count);
+    ssize_t got = tsk_fs_file_read(file.get(), static_cast<TSK_OFF_T>(offset), bytes.data(), count,
+                                   TSK_FS_FILE_READ_FLAG_NONE);
+    bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return bytes;
+  };
+}
+
 bool IsAllocated(const TSK_FS_NAME& n) { return (n.flags & TSK_FS_NAME_FLAG_ALLOC) != 0; }
 
 // The Sleuth Kit gives "." and ".." the numbers of the folders they stand
@@ -98,9 +120,13 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
                                       const std::vector<std::string>& folderSteps,
                                       const std::function<void(uint64_t files)>& looked) {
   tsk_error_reset();
-  Image img(tsk_img_open_utf8_sing(path.c_str(), TSK_IMG_TYPE_RAW, 0), tsk_img_close);
+  // Kept open as long as a reader of the listing's files may need it.
+  auto disk = std::make_shared<OpenDisk>();
+  disk->img.reset(tsk_img_open_utf8_sing(path.c_str(), TSK_IMG_TYPE_RAW, 0));
+  Image& img = disk->img;
   if (!img) return std::nullopt;
-  FileSystem fs(tsk_fs_open_img(img.get(), 0, TSK_FS_TYPE_FAT_DETECT), tsk_fs_close);
+  disk->fs.reset(tsk_fs_open_img(img.get(), 0, TSK_FS_TYPE_FAT_DETECT));
+  FileSystem& fs = disk->fs;
   if (!fs) return std::nullopt;
   auto boot = ReadBytes(fs.get(), 0, 512);
   std::optional<FatGeometry> g = boot ? ReadBootSector(*boot) : std::nullopt;
@@ -190,6 +216,8 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
     if (folderBytes && n.shrt_name && n.shrt_name[0] && !longNamed.count(own->shortName))
       e.longName = n.shrt_name;
     e.folder = folderText;
+    e.attributes = own->attributes;
+    e.read = ImageFileReader(disk, n.meta_addr);
     // A picture's header lies at the start of its first cluster.
     if (auto at = ClusterOffset(*g, own->firstCluster); at && own->size > 0)
       e.head = ReadBytes(fs.get(), *at, std::min<size_t>(own->size, kHeadBytes)).value_or("");

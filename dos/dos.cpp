@@ -61,7 +61,6 @@ struct Dos::Shared {
   std::optional<FolderLock> lock;
   int lockDepth = 0;
   std::shared_ptr<LockWait> lockWait;
-  std::optional<Listing> lastListing;
   std::map<std::string, Fd> held;   // by canonical name: the locks of WriteHeld and TakeHeld
 
   explicit Shared(std::filesystem::path f) : folder(std::move(f)) {}
@@ -92,12 +91,6 @@ Dos::Dos(Dos&&) noexcept = default;
 Dos& Dos::operator=(Dos&&) noexcept = default;
 
 Dos Dos::WithHandler(ErrorCallback handler) const { return Dos(shared_, std::move(handler)); }
-
-const Listing* Dos::LastListing() const {
-  return shared_->lastListing ? &*shared_->lastListing : nullptr;
-}
-
-void Dos::KeepListing(std::optional<Listing> listing) { shared_->lastListing = std::move(listing); }
 
 const std::filesystem::path& Dos::Folder() const { return shared_->folder; }
 
@@ -135,8 +128,8 @@ void Dos::SetProgressHook(ProgressHook hook) { shared_->progressHook = std::move
 
 bool Dos::ProgressWatched() const { return static_cast<bool>(shared_->progressHook); }
 
-void Dos::Progress(std::string_view command, uint64_t done) const {
-  if (shared_->progressHook) shared_->progressHook(command, done);
+void Dos::Progress(Work work, uint64_t done) const {
+  if (shared_->progressHook) shared_->progressHook(work, done);
 }
 
 void Dos::SetMediaFinder(MediaFinder finder) { shared_->mediaFinder = std::move(finder); }

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/dir.h"
 #include "dos/errors.h"
 #include "dos/folder_lock.h"
 
@@ -32,15 +33,15 @@ using ErrorCallback = std::function<void(int errorNumber)>;
 // the process there to see what a crash at that point leaves.
 using FaultHook = std::function<void(std::string_view step)>;
 
-// Called as a long command goes on: DIR with the files looked at so far,
-// SORT with the lines written so far (0 when it starts), so that a screen
-// can show how far the work has come.
-using ProgressHook = std::function<void(std::string_view command, uint64_t done)>;
+// The long pieces of work a screen may show going on.
+enum class Work {
+  ReadingDisk,  // `done`: the files looked at so far
+  Merging,      // `done`: the lines written so far (0 when it starts)
+};
+using ProgressHook = std::function<void(Work work, uint64_t done)>;
 
 enum class OpenMode { Input, Output, Append };
 
-// The catalogue folder and its open files.
-struct Listing;
 
 class Dos {
  public:
@@ -71,9 +72,6 @@ class Dos {
   }
 
   void SetFaultHook(FaultHook hook);
-  // The last listing DIR wrote, with what its text does not show; none
-  // when the place could not be read.
-  const Listing* LastListing() const;
   // One hook for all views of the folder; an empty one removes it.
   void SetProgressHook(ProgressHook hook);
 
@@ -180,6 +178,16 @@ class Dos {
   // How a busy lock is waited for; a few seconds unless set.
   void SetLockWait(std::shared_ptr<LockWait> wait);
 
+  // --- the files of a place ---------------------------------------------
+  // The files of the drive or folder `place` (as DefaultDrive names it)
+  // that match `pattern`, in name order. A place that cannot be read now
+  // (no medium, a missing folder, no permission) is error 62 through the
+  // policy, as a DOS listing of a drive that is not ready runs short; when
+  // the handler returns, the place is looked at again.
+  Listing Dir(std::string_view place, std::string_view pattern) const;
+  // The same, nothing when the place cannot be read.
+  std::optional<Listing> TryDir(std::string_view place, std::string_view pattern) const;
+
   // --- command interpreter ----------------------------------------------
   // Carries out one of the program's command lines natively (DIR, SORT, REN,
   // in any case). The result is never examined; a line it does not
@@ -187,11 +195,13 @@ class Dos {
   void RunCommand(std::string_view commandLine);
 
   // The catalogue's commit in one pass: `work` gets the lines of `target`
-  // (none when it is missing) and those of `newLines`, exactly as
-  // "SORT < newLines >> target" then "SORT < target > work" would leave them,
-  // and takes `target`'s place: one sync and one folder sync. A sorted
-  // target is streamed through, never held whole. `newLines` stays.
+  // (none when it is missing) and `newLines` (lines ending in CR LF, in any
+  // order), exactly as appending them and sorting the whole would leave
+  // them, and takes `target`'s place: one sync and one folder sync. A
+  // sorted target is streamed through, never held whole.
   void MergeAndReplace(std::string_view newLines, std::string_view target, std::string_view work);
+  // The same for a small file (the volume file), held whole.
+  void SortAndReplace(std::string_view newLines, std::string_view target, std::string_view work);
   // `from` takes `to`'s place at once, replacing it: never a moment without
   // either. The folder is synced.
   void Replace(std::string_view from, std::string_view to);
@@ -219,14 +229,13 @@ class Dos {
   RenameResult RenameIfFree(std::string_view from, std::string_view to);
   void RunSort(std::string_view input, std::string_view output, bool append);
   void RunDir(std::string_view place, std::string_view output);
-  void KeepListing(std::optional<Listing> listing);
   void RunRen(std::string_view from, std::string_view to);
   std::vector<std::filesystem::path> FindMedia() const;
 
   Dos(std::shared_ptr<Shared> shared, ErrorCallback handler);
   void Step(std::string_view step) const;
   void NoteCause(const std::string& cause) const;
-  void Progress(std::string_view command, uint64_t done) const;
+  void Progress(Work work, uint64_t done) const;
   bool ProgressWatched() const;
 
   std::shared_ptr<Shared> shared_;

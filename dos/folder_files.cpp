@@ -72,6 +72,26 @@ std::string FileHead(const std::filesystem::path& path) {
   return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
+// The bytes of a file of a mounted disk, opened afresh for each read.
+ByteReader FileReader(std::filesystem::path path) {
+  return [path = std::move(path)](uint64_t offset, size_t count) {
+    std::string bytes;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return bytes;
+    bytes.resize(count);
+    size_t got = 0;
+    while (got < count) {
+      ssize_t n = ::pread(fd, bytes.data() + got, count - got, static_cast<off_t>(offset + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
+  };
+}
+
 }  // namespace
 
 std::optional<Listing> ReadFolderFiles(const std::filesystem::path& folder,
@@ -108,6 +128,8 @@ std::optional<Listing> ReadFolderFiles(const std::filesystem::path& folder,
     e.longName = n.name;
     e.folder = volumeFolder;
     e.head = FileHead(path);
+    if (!(st.st_mode & S_IWUSR)) e.attributes |= kReadOnly;
+    e.read = FileReader(path);
     l.entries.push_back(std::move(e));
   }
   return l;

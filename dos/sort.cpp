@@ -272,6 +272,8 @@ void SortAll(std::string_view text, Output& out) {
 
 }  // namespace
 
+bool SortsBefore(std::string_view a, std::string_view b) { return LineLess(a, b); }
+
 void SortLines(std::string_view text, const std::function<void(std::string_view)>& out) {
   Output output(out);
   Runs runs = FindRuns(text);

@@ -8,6 +8,9 @@
 
 namespace dos {
 
+// Whether line `a` goes before line `b` (both without their line ends).
+bool SortsBefore(std::string_view a, std::string_view b);
+
 // Sorted lines of `text`, handed to `out` in pieces of about a megabyte.
 // Input that is a few sorted runs (a sorted catalogue with sorted new lines
 // after it) is merged in one pass; anything else is sorted.

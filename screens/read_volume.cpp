@@ -57,7 +57,7 @@ void ClearFileArea(kit::Kit& kit) {
 class ProgressLine {
  public:
   explicit ProgressLine(context::Context& ctx) : ctx_(ctx) {
-    ctx_.dos.SetProgressHook([this](std::string_view command, uint64_t done) { Heard(command, done); });
+    ctx_.dos.SetProgressHook([this](dos::Work work, uint64_t done) { Heard(work, done); });
   }
   ~ProgressLine() { ctx_.dos.SetProgressHook({}); }
   ProgressLine(const ProgressLine&) = delete;
@@ -78,9 +78,9 @@ class ProgressLine {
   static constexpr int kRow = 4;
   static constexpr int kIntervalMs = 100;
 
-  void Heard(std::string_view command, uint64_t done) {
-    const bool reading = step_ == Step::Reading && command == "DIR";
-    const bool merging = step_ == Step::Merging && command == "SORT";
+  void Heard(dos::Work work, uint64_t done) {
+    const bool reading = step_ == Step::Reading && work == dos::Work::ReadingDisk;
+    const bool merging = step_ == Step::Merging && work == dos::Work::Merging;
     if (!reading && !merging) return;
     const int64_t now = ctx_.kit.GetClock().Millis();
     if (shownAt_ >= 0 && now - shownAt_ < kIntervalMs) return;
@@ -156,11 +156,11 @@ class ScreenView : public AddVolumeView {
   size_t column_ = 0;
 };
 
-// The volume that DIR has just listed, added, and the screen brought up to date.
+// The volume of the disk in the drive, added, and the screen brought up to date.
 void AddVolumeOnScreen(context::Context& ctx, CatalogueFiles& files, ProgressLine& progress) {
   kit::Kit& kit = ctx.kit;
   {
-    // One change from the DIR to the count: no other session's listing or
+    // One change from the look at the disk to the count: no other session's listing or
     // change comes in between. The lock goes before the key prompt.
     dos::Dos::Hold hold = HoldForChange(ctx.dos);
     kit.KitMouseHide();

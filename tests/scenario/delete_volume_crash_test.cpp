@@ -78,7 +78,7 @@ TEST(DeleteVolumeCrash, WholeOrNotAtAllAfterACutAtEveryStep) {
   // Cuts fell before the delete began, inside it and after it had done.
   EXPECT_GT(kept, 0);
   EXPECT_GT(gone, 0);
-  for (const char* step : {"open", "write", "sync", "rename", "delete", "command"})
+  for (const char* step : {"open", "write", "sync", "rename", "delete"})
     EXPECT_TRUE(stepsCut.count(step)) << step;
   std::cout << cuts << " cuts: " << kept << " left the volume, " << gone << " took it out\n";
 }

@@ -244,29 +244,34 @@ TEST(ReadVolume, HostileDiskNamesReachTheScreenAsPlainText) {
 // ---- what reaches the terminal while the work goes on --------------------
 
 TEST(ReadVolume, EachMessageIsOnTheTerminalBeforeItsWorkStartsAndTheToneAfterTheScreen) {
-  Session run;
+  Session run("A:");
   std::vector<std::pair<std::string, uintmax_t>> files;
   for (int i = 1; i <= 30; ++i) files.push_back({"P" + std::to_string(100 + i) + ".GIF", 5000});
   run.Disk("HOLIDAY", files);
   run.folder.WriteQuoted("GIF.CAT", {"AUTUMN    123k  FAMILY     "});
   run.folder.WriteQuoted("GIF.VOL", {kHeader, "FAMILY         123 k     1"});
-  // The terminal as it stood when each command of the add began.
-  std::vector<kit::VideoMemory> atCommand;
+  // The terminal as it stood when the drive was looked at, and when each
+  // file of the add was begun: the journal, the catalogue, the volume file.
+  std::vector<kit::VideoMemory> atLook, atOpen;
+  run.dos.SetMediaFinder([&] {
+    atLook.push_back(run.backend.last);
+    return std::vector<std::filesystem::path>{run.folder.Path() / "disks" / "HOLIDAY"};
+  });
   run.dos.SetFaultHook([&](std::string_view step) {
-    if (step == "command") atCommand.push_back(run.backend.last);
+    if (step == "open") atOpen.push_back(run.backend.last);
   });
   ASSERT_EQ(run.Run([](auto& keys) { keys.Keys("R").Key(kit::key::Enter); }), 0);
 
-  // The start-up's count, DIR, the sort of the new lines, the merge (into
-  // the catalogue, then the volume file's SORT), and the count after it.
-  ASSERT_EQ(atCommand.size(), 6u);
-  EXPECT_EQ(InWindow(atCommand[1], 2, 50, 21), " Reading Disk Volume ");
-  EXPECT_EQ(InWindow(atCommand[1], 5, 50, 20), std::string(20, ' '));
-  for (size_t merge = 3; merge < 5; ++merge) {
+  ASSERT_EQ(atLook.size(), 1u);
+  EXPECT_EQ(InWindow(atLook[0], 2, 50, 21), " Reading Disk Volume ");
+  EXPECT_EQ(InWindow(atLook[0], 5, 50, 20), std::string(20, ' '));
+  ASSERT_EQ(atOpen.size(), 3u);
+  EXPECT_EQ(InWindow(atOpen[0], 5, 50, 20), std::string(20, ' '));
+  for (size_t merge = 1; merge < 3; ++merge) {
     SCOPED_TRACE(merge);
-    EXPECT_EQ(InWindow(atCommand[merge], 5, 50, 20), " Saving and Sorting ");
-    EXPECT_EQ(AttrInWindow(atCommand[merge], 5, 50), kit::KitColor(30, 1));
-    EXPECT_EQ(InWindow(atCommand[merge], 6, 50, 20), "      GIF.CAT       ");
+    EXPECT_EQ(InWindow(atOpen[merge], 5, 50, 20), " Saving and Sorting ");
+    EXPECT_EQ(AttrInWindow(atOpen[merge], 5, 50), kit::KitColor(30, 1));
+    EXPECT_EQ(InWindow(atOpen[merge], 6, 50, 20), "      GIF.CAT       ");
   }
   // How far it came, in the row between the volume's name and the merge's
   // message, and gone again when the screen says it is done.

@@ -39,13 +39,18 @@ struct RecordingView : AddVolumeView {
   std::vector<std::string> lines;
 };
 
-// A listing as DIR writes it, entries in the order given.
-std::string Listing(const std::string& labelLine, const std::vector<std::string>& entries,
-                    bool summary = true) {
-  std::string text = "\r\n " + labelLine + "\r\n Volume Serial Number is 1A2B-3C4D\r\n Directory of A:\\\r\n\r\n";
-  for (const auto& e : entries) text += e + "\r\n";
-  if (summary) text += "        2 file(s)         999999 bytes\r\n                        1213952 bytes free\r\n";
-  return text;
+// A listing of a disk, entries {short name, size} in the order given.
+dos::Listing Listing(const std::string& label, const std::vector<std::pair<std::string, uint64_t>>& entries) {
+  dos::Listing l;
+  l.letter = 'A';
+  l.label = label;
+  for (const auto& [name, size] : entries) {
+    dos::Listing::Entry e;
+    e.shortName = name;
+    e.size = size;
+    l.entries.push_back(e);
+  }
+  return l;
 }
 
 std::vector<std::string> FolderNames(const TempFolder& folder) { return folder.Names(); }
@@ -53,14 +58,11 @@ std::vector<std::string> FolderNames(const TempFolder& folder) { return folder.N
 TEST(AddVolume, NewLinesAreShownSortedWhateverTheListingOrder) {
   TempFolder folder;
   folder.Write("GIF.VOL", Quoted({kHeader}));
-  folder.Write("TempDir", Listing("Volume in drive A is HOLIDAY",
-                                  {"ZEBRA    GIF      5000 07-05-98  12:00p",
-                                   "APE      GIF    345678 07-05-98  12:00p",
-                                   "MOUSE    GIF       999 07-05-98  12:00p",
-                                   "APE      GIF      7000 07-05-98  12:00p"}));
+  const dos::Listing listing =
+      Listing("HOLIDAY", {{"ZEBRA.GIF", 5000}, {"APE.GIF", 345678}, {"MOUSE.GIF", 999}, {"APE.GIF", 7000}});
   Session s(folder.Path());
   RecordingView view;
-  const AddedVolume added = AddVolume(s.files, view);
+  const AddedVolume added = AddVolume(s.files, listing, view);
   EXPECT_EQ(added.result, AddResult::Added);
   EXPECT_EQ(view.named, "HOLIDAY    ");
   const std::vector<std::string> sorted{"APE         7k  HOLIDAY    ", "APE       345k  HOLIDAY    ",
@@ -71,34 +73,28 @@ TEST(AddVolume, NewLinesAreShownSortedWhateverTheListingOrder) {
   EXPECT_EQ(view.savings, 1);
   EXPECT_EQ(folder.Read("GIF.CAT"), Quoted(sorted));
   EXPECT_EQ(folder.Read("GIF.VOL"), Quoted({kHeader, "HOLIDAY        357 k     4"}));
-  EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"GIF.CAT", "GIF.VOL"}));
+  EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"GIF.CAT", "GIF.DB", "GIF.VOL"}));
 }
 
 // Listings that are not what a disk of pictures gives.
 struct OddListing {
   const char* what;
-  std::string listing;
+  dos::Listing listing;
   AddResult result;
   std::string volumeLine;  // when added
 };
 
 TEST(AddVolume, OddListingsAreRefusedOrGiveAVolumeOfNoFiles) {
   const OddListing cases[] = {
-      // Too short to hold a label: 11 blanks, which the header line matches.
-      {"label line of 21 characters", Listing("Volume in drive A is", {"SUNSET   GIF    345678"}),
-       AddResult::Refused, ""},
-      {"no label at all", Listing("", {}), AddResult::Refused, ""},
-      {"no file matches", Listing("Volume in drive A is EMPTY", {}), AddResult::Added,
-       "EMPTY            0 k     0"},
-      {"cut after its header", Listing("Volume in drive A is CUT", {}, false), AddResult::Added,
-       "CUT              0 k     0"},
-      {"one line after its header", Listing("Volume in drive A is ONE", {"        0 file(s)"}, false),
-       AddResult::Added, "ONE              0 k     0"},
-      {"label longer than 11", Listing("Volume in drive A is ABCDEFGHIJKLMNOP", {}), AddResult::Added,
-       "ABCDEFGHIJK      0 k     0"},
-      // Not from our DIR, but a quote must not split the lines written.
-      {"label with a quote", Listing("Volume in drive A is MY\"DISK", {}), AddResult::Added,
-       "MY_DISK          0 k     0"},
+      // No name: 11 blanks, which the header line matches.
+      {"no label at all", Listing("", {{"SUNSET.GIF", 345678}}), AddResult::Refused, ""},
+      {"label of blanks", Listing("   ", {}), AddResult::Refused, ""},
+      {"no file matches", Listing("EMPTY", {}), AddResult::Added, "EMPTY            0 k     0"},
+      {"label longer than 11", Listing("ABCDEFGHIJKLMNOP", {}), AddResult::Added, "ABCDEFGHIJK      0 k     0"},
+      // Not what a disk gives, but none may split or end the lines written.
+      {"label with a quote", Listing("MY\"DISK", {}), AddResult::Added, "MY_DISK          0 k     0"},
+      {"label with a comma", Listing("MY,DISK", {}), AddResult::Added, "MY_DISK          0 k     0"},
+      {"label with a line end", Listing("MY\r\nDISK", {}), AddResult::Added, "MY__DISK         0 k     0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,10 +103,9 @@ TEST(AddVolume, OddListingsAreRefusedOrGiveAVolumeOfNoFiles) {
     const std::vector<std::string> vol{kHeader, "HOLIDAY        345 k     1"};
     folder.Write("GIF.CAT", Quoted(cat));
     folder.Write("GIF.VOL", Quoted(vol));
-    folder.Write("TempDir", c.listing);
     Session s(folder.Path());
     RecordingView view;
-    EXPECT_EQ(AddVolume(s.files, view).result, c.result);
+    EXPECT_EQ(AddVolume(s.files, c.listing, view).result, c.result);
     EXPECT_EQ(folder.Read("GIF.CAT"), Quoted(cat));
     if (c.result == AddResult::Refused) {
       EXPECT_EQ(view.refusals, 1);
@@ -123,19 +118,23 @@ TEST(AddVolume, OddListingsAreRefusedOrGiveAVolumeOfNoFiles) {
       std::sort(now.begin(), now.end());
       EXPECT_EQ(folder.Read("GIF.VOL"), Quoted(now));
     }
-    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"GIF.CAT", "GIF.VOL"}));
+    // Added, the volume's facts are in GIF.DB beside them.
+    std::vector<std::string> names{"GIF.CAT", "GIF.VOL"};
+    if (c.result == AddResult::Added) names.insert(names.begin() + 1, "GIF.DB");
+    EXPECT_EQ(FolderNames(folder), names);
     EXPECT_TRUE(s.errors.empty());
   }
 }
 
-TEST(AddVolume, ListingShorterThanItsHeaderIsErrorSixtyTwo) {
-  for (const std::string& listing : {std::string(), std::string("\r\n Volume in drive A is X\r\n")}) {
+TEST(AddVolume, ADriveThatCannotBeReadIsErrorSixtyTwo) {
+  for (const std::string drive : {"disks/NOWHERE/", "GIF.VOL/", "floppies/NOT_A_DISK.IMG/"}) {
+    SCOPED_TRACE(drive);
     TempFolder folder;
     folder.Write("GIF.VOL", Quoted({kHeader}));
-    folder.Write("TempDir", listing);
+    folder.Write("floppies/NOT_A_DISK.IMG", std::string(4096, 'x'));
     Session s(folder.Path());
     RecordingView view;
-    EXPECT_THROW(AddVolume(s.files, view), testing_support::Abandoned);
+    EXPECT_THROW(ReadVolumeFromDrive(s.files, drive, "*.GIF", view), testing_support::Abandoned);
     EXPECT_EQ(s.errors, std::vector<int>{dos::kInputPastEnd});
     EXPECT_EQ(folder.Read("GIF.VOL"), Quoted({kHeader}));
     EXPECT_FALSE(folder.Has("GIF.JNL"));
@@ -167,9 +166,8 @@ TEST(AddVolume, HostileDiskGivesOneWellFormedLinePerPicture) {
   const auto disk = folder.Path() / "disks" / "my \"disk\", 1";
   const int pictures = testsupport::MakeHostileDisk(disk);
   Session s(folder.Path());
-  s.files.RunCommand(ReadVolumeCommand("disks/my \"disk\", 1/", "*.GIF"));
   RecordingView view;
-  const AddedVolume added = AddVolume(s.files, view);
+  const AddedVolume added = ReadVolumeFromDrive(s.files, "disks/my \"disk\", 1/", "*.GIF", view);
   ASSERT_EQ(added.result, AddResult::Added);
   EXPECT_EQ(added.fileCount, pictures);
   EXPECT_EQ(static_cast<int>(view.lines.size()), pictures);
@@ -213,6 +211,12 @@ std::vector<std::string> Lines(const std::string& bytes) {
   return lines;
 }
 
+// The disk steps of an add, in order: the journal made; the merged catalogue
+// and the sorted volume file each made, written, synced and put in place;
+// the journal gone. Nothing else is written or synced.
+const std::vector<std::string> kAddSteps{"open", "write", "sync",   "open", "write", "sync", "rename",
+                                         "open", "write", "sync", "rename", "delete"};
+
 TEST(AddVolumeCrash, CutAtAnyStepTheVolumeIsWhollyInOrWhollyOut) {
   const Before befores[] = {
       {"first volume", {}, {kHeader}},
@@ -225,6 +229,7 @@ TEST(AddVolumeCrash, CutAtAnyStepTheVolumeIsWhollyInOrWhollyOut) {
     // The add run whole, for the state a finished add leaves.
     std::string fullCat, fullVol;
     int cuts = 0;
+    std::vector<std::string> steps;
     for (int n = 1;; ++n) {
       SCOPED_TRACE("cut before step " + std::to_string(n));
       TempFolder folder;
@@ -234,9 +239,8 @@ TEST(AddVolumeCrash, CutAtAnyStepTheVolumeIsWhollyInOrWhollyOut) {
       for (int i = 0; i < 70; ++i)  // more than a page of new files
         folder.Write("disks/HOLIDAY/P" + std::to_string(1000 + i) + ".GIF", std::string(1000 + 7 * i, 'G'));
       const auto addHoliday = [&](Session& s) {
-        s.files.RunCommand(ReadVolumeCommand("disks/HOLIDAY/", "*.GIF"));
         RecordingView view;
-        ASSERT_EQ(AddVolume(s.files, view).result, AddResult::Added);
+        ASSERT_EQ(ReadVolumeFromDrive(s.files, "disks/HOLIDAY/", "*.GIF", view).result, AddResult::Added);
       };
 
       testsupport::Cut cut;
@@ -248,10 +252,13 @@ TEST(AddVolumeCrash, CutAtAnyStepTheVolumeIsWhollyInOrWhollyOut) {
       ASSERT_NE(cut, testsupport::Cut::Failed);
       SCOPED_TRACE("at " + at);
       if (cut == testsupport::Cut::Finished) {
-        EXPECT_GT(cuts, 20);
+        // Cut before every step: the journal, the merged catalogue and
+        // the sorted volume file each made, written, synced and renamed.
+        EXPECT_EQ(steps, kAddSteps);
         break;
       }
       ++cuts;
+      steps.push_back(at);
 
       // The next start.
       {

@@ -29,8 +29,7 @@ std::map<std::string, int64_t> RowCounts(const TempFolder& folder) {
   return FactsStore::Open((folder.Path() / "GIF.DB").string(), FactsStore::Access::Read)->RowCounts();
 }
 
-TEST(ListingFacts, PairsEntriesWithTheirLinesOrNotAtAll) {
-  dos::Listing l;
+TEST(EntryFacts, AListedFileGivesItsWholeNameFolderSizeAndPictureSize) {
   dos::Listing::Entry a;
   a.shortName = "BEACHA~1.GIF";
   a.longName = "Beach at noon.GIF";
@@ -42,26 +41,22 @@ TEST(ListingFacts, PairsEntriesWithTheirLinesOrNotAtAll) {
   b.shortName = "NOTES.GIF";
   b.size = 12;
   b.head = "hello";
-  l.entries = {a, b};
-  const std::vector<std::string> lines = {CatalogueLine("BEACHA~1", 2999550, "HOLIDAY"),
-                                          CatalogueLine("NOTES", 12, "HOLIDAY")};
-  auto facts = ListingFacts(l, VolumeName("HOLIDAY"), lines);
-  ASSERT_TRUE(facts);
-  ASSERT_EQ(facts->size(), 2u);
-  EXPECT_EQ((*facts)[0].line, lines[0]);
-  EXPECT_EQ((*facts)[0].shortName, "BEACHA~1");
-  EXPECT_EQ((*facts)[0].longName, "Beach at noon.GIF");
-  EXPECT_EQ((*facts)[0].folder, "PHOTOS/2024");
-  EXPECT_EQ((*facts)[0].size, 2999550);
-  EXPECT_EQ((*facts)[0].width, 1024);
-  EXPECT_EQ((*facts)[0].height, 768);
-  EXPECT_EQ((*facts)[1].longName, "NOTES.GIF");  // no long name: the short one is the whole name
-  EXPECT_FALSE((*facts)[1].width);                // no GIF
-  EXPECT_EQ((*facts)[1].folder, "");
-
-  // Lines that are not the listing's: no facts rather than wrong ones.
-  EXPECT_FALSE(ListingFacts(l, VolumeName("HOLIDAY"), {lines[1], lines[0]}));
-  EXPECT_FALSE(ListingFacts(l, VolumeName("HOLIDAY"), {lines[0]}));
+  const std::string line = CatalogueLine("BEACHA~1", 2999550, "HOLIDAY");
+  const PictureFacts f = EntryFacts(a, VolumeName("HOLIDAY"), line);
+  EXPECT_EQ(f.line, line);
+  EXPECT_EQ(f.volume, VolumeName("HOLIDAY"));
+  EXPECT_EQ(f.shortName, "BEACHA~1");
+  EXPECT_EQ(f.longName, "Beach at noon.GIF");
+  EXPECT_EQ(f.folder, "PHOTOS/2024");
+  EXPECT_EQ(f.size, 2999550);
+  EXPECT_EQ(f.modified, 1720180800);
+  EXPECT_EQ(f.width, 1024);
+  EXPECT_EQ(f.height, 768);
+  const PictureFacts notes = EntryFacts(b, VolumeName("HOLIDAY"), CatalogueLine("NOTES", 12, "HOLIDAY"));
+  EXPECT_EQ(notes.shortName, "NOTES");
+  EXPECT_EQ(notes.longName, "NOTES.GIF");  // no long name: the short one is the whole name
+  EXPECT_FALSE(notes.width);                // no GIF
+  EXPECT_EQ(notes.folder, "");
 }
 
 TEST(VolumeFacts, AFatDiskGivesItsWholeNamesSizesDatesAndPictureSizes) {
@@ -74,9 +69,8 @@ TEST(VolumeFacts, AFatDiskGivesItsWholeNamesSizesDatesAndPictureSizes) {
   ASSERT_TRUE(image.Ok());
   folder.Write("GIF.VOL", Quoted({kHeader}));
   Session s(folder.Path());
-  s.files.RunCommand(ReadVolumeCommand("floppies/DISK07.IMG/PHOTOS/", "*.GIF"));
   AddVolumeView view;
-  ASSERT_EQ(AddVolume(s.files, view).result, AddResult::Added);
+  ASSERT_EQ(ReadVolumeFromDrive(s.files, "floppies/DISK07.IMG/PHOTOS/", "*.GIF", view).result, AddResult::Added);
 
   auto store = FactsStore::Open((folder.Path() / "GIF.DB").string(), FactsStore::Access::Read);
   std::map<std::string, PictureFacts> byName;
@@ -119,9 +113,8 @@ TEST(VolumeFactsCrash, AfterACutAddOnlyCataloguedVolumesHaveRows) {
     {
       Session running(folder.Path());
       cut = testsupport::RunCutAt(running.dos, n, [&] {
-        running.files.RunCommand(ReadVolumeCommand("disks/HOLIDAY/", "*.GIF"));
         AddVolumeView view;
-        AddVolume(running.files, view);
+        ReadVolumeFromDrive(running.files, "disks/HOLIDAY/", "*.GIF", view);
       });
     }
     ASSERT_NE(cut, testsupport::Cut::Failed);
@@ -147,9 +140,8 @@ TEST(VolumeFactsCrash, TheRecoveryOfACutDeleteDropsTheRows) {
   for (int i = 0; i < 3; ++i) folder.Write("disks/HOLIDAY/P" + std::to_string(i) + ".GIF", testsupport::GifOf(10, 10, 100));
   {
     Session s(folder.Path());
-    s.files.RunCommand(ReadVolumeCommand("disks/HOLIDAY/", "*.GIF"));
     AddVolumeView view;
-    ASSERT_EQ(AddVolume(s.files, view).result, AddResult::Added);
+    ASSERT_EQ(ReadVolumeFromDrive(s.files, "disks/HOLIDAY/", "*.GIF", view).result, AddResult::Added);
     // A delete that got no further than its journal.
     BeginVolumeChange(s.files, kDeletingVolume, VolumeName("HOLIDAY"));
   }

@@ -144,8 +144,9 @@ TEST_F(DosTest, DriveTextIsNeverRunAsACommand) {
 namespace dos_test {
 namespace {
 
-// The commit in one pass leaves the catalogue exactly as the two sorts of
-// the command lines do, in every shape a catalogue can have, and nothing else.
+// The commit in one pass leaves the catalogue exactly as appending the new
+// lines and sorting the whole with SORT does, in every shape a catalogue can
+// have, and nothing else.
 TEST(MergeAndReplaceTest, LeavesWhatAppendThenSortLeaves) {
   struct Case {
     const char* what;
@@ -167,18 +168,22 @@ TEST(MergeAndReplaceTest, LeavesWhatAppendThenSortLeaves) {
   const std::string added = "\"N0000004  1k  NEW\"\r\n\"D\"\r\n\"B\"\r\n\"N9999999\"\r\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempFolder viaCommands, onePass;
-    for (TempFolder* f : {&viaCommands, &onePass}) {
+    TempFolder viaCommands, onePass, sortedWhole;
+    for (TempFolder* f : {&viaCommands, &onePass, &sortedWhole})
       if (c.catalogue) f->Write("GIF.CAT", *c.catalogue);
-      f->Write("TEMP.CAT", added);
-    }
+    viaCommands.Write("TEMP.CAT", added);
     dos::Dos a(viaCommands.Path());
     a.RunCommand("SORT < TEMP.CAT >> GIF.CAT");
     a.RunCommand("SORT < GIF.CAT > T.CAT");
     dos::Dos b(onePass.Path());
-    b.MergeAndReplace("TEMP.CAT", "GIF.CAT", "T.CAT");
+    b.MergeAndReplace(added, "GIF.CAT", "T.CAT");
     EXPECT_TRUE(onePass.Read("GIF.CAT") == viaCommands.Read("T.CAT"));
-    EXPECT_EQ(onePass.Names(), (std::vector<std::string>{"GIF.CAT", "TEMP.CAT"}));
+    EXPECT_EQ(onePass.Names(), std::vector<std::string>{"GIF.CAT"});
+    // The small file's way (the volume file) leaves the same.
+    dos::Dos d(sortedWhole.Path());
+    d.SortAndReplace(added, "GIF.CAT", "T.CAT");
+    EXPECT_TRUE(sortedWhole.Read("GIF.CAT") == viaCommands.Read("T.CAT"));
+    EXPECT_EQ(sortedWhole.Names(), std::vector<std::string>{"GIF.CAT"});
   }
 }
 

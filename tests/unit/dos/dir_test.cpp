@@ -248,6 +248,60 @@ TEST_F(DirCommandTest, AnotherDirReplacesTheOldListing) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"TEMPDIR", "disks"}));
 }
 
+// The typed listing: every fact of each file, and its bytes when asked.
+TEST_F(DirCommandTest, ATypedListingHoldsEachFilesFactsAndBytes) {
+  ::chmod((folder.Path() / "disks/Holiday/MOON.GIF").c_str(), 0444);
+  const dos::Listing listing = dos.Dir("disks/Holiday/", "*.GIF");
+  ASSERT_EQ(listing.entries.size(), 3u);
+  const struct {
+    const char* shortName;
+    const char* longName;
+    uint64_t size;
+    uint8_t attributes;
+    std::string bytes;
+  } expected[] = {
+      {"LONGNA~1.GIF", "Long Name Photo.Gif", 1, dos::kArchive, "x"},
+      {"MOON.GIF", "MOON.GIF", 1000, dos::kArchive | dos::kReadOnly, std::string(1000, 'x')},
+      {"SUNSET.GIF", "sunset.gif", 345678, dos::kArchive, std::string(345678, 'x')},
+  };
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const dos::Listing::Entry& e = listing.entries[i];
+    SCOPED_TRACE(e.shortName);
+    EXPECT_EQ(e.shortName, expected[i].shortName);
+    EXPECT_EQ(e.longName, expected[i].longName);
+    EXPECT_EQ(e.size, expected[i].size);
+    EXPECT_EQ(e.attributes, expected[i].attributes);
+    EXPECT_EQ(e.folder, "\\");
+    ASSERT_TRUE(e.read);
+    EXPECT_EQ(e.read(0, 400000), expected[i].bytes);
+    EXPECT_EQ(e.read(e.size, 10), "");
+  }
+  // Nothing was written to list them.
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"disks"});
+  EXPECT_TRUE(errors.empty());
+}
+
+// A place that cannot be read now is error 62, as a listing of a drive that
+// is not ready runs short; a handler that returns has it looked at again.
+TEST_F(DirCommandTest, ATypedListingOfAPlaceThatCannotBeReadIsErrorSixtyTwo) {
+  const std::pair<const char*, const char*> places[] = {
+      {"missing/", "*.GIF"}, {"A:", "*.GIF"}, {"disks/Holiday/sunset.gif/", "*.GIF"}, {"disks/Holiday/", "A.B.C"}};
+  for (const auto& [place, pattern] : places) {
+    SCOPED_TRACE(place);
+    errors.clear();
+    EXPECT_THROW(dos.Dir(place, pattern), Unwound);
+    EXPECT_EQ(errors, std::vector<int>{dos::kInputPastEnd});
+    EXPECT_FALSE(dos.TryDir(place, pattern));
+  }
+  int asked = 0;
+  dos::Dos retrying = dos.WithHandler([&](int) {
+    ++asked;
+    media = {folder.Path() / "disks/Holiday"};  // the disk is in now
+  });
+  EXPECT_EQ(retrying.Dir("A:", "*.GIF").entries.size(), 3u);
+  EXPECT_EQ(asked, 1);
+}
+
 class DirNotReadyTest : public DirCommandTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DirNotReadyTest, GivesAListingShorterThanItsHeader) {

@@ -133,6 +133,41 @@ TEST(ImageNamesTest, EachShortNameKeepsItsOwnFileAndLongName) {
   }
 }
 
+// Each entry reads its own bytes from the image, through its chain of
+// clusters, wherever a read starts and however far it goes.
+TEST(ImageBytesTest, EachEntryReadsItsOwnFile) {
+  TempFolder folder;
+  std::string spread, small = "GIF89a tiny";
+  for (int i = 0; i < 5000; ++i) spread += static_cast<char>('A' + i % 26);
+  for (int fatBits : {12, 16, 32}) {
+    SCOPED_TRACE(fatBits);
+    const fs::path path = folder.Path() / ("D" + std::to_string(fatBits) + ".IMG");
+    FatImage image(path, fatBits, "BYTES");
+    image.CopyBytes("Spread over clusters.GIF", spread).CopyBytes("SMALL.GIF", small).CopyBytes("EMPTY.GIF", "");
+    ASSERT_TRUE(image.Ok());
+    std::optional<dos::Listing> listing;
+    {
+      // The listing's readers outlive the walk that made them.
+      listing = Dir(folder, path.filename().string() + "/*.GIF");
+    }
+    ASSERT_TRUE(listing);
+    ASSERT_EQ(listing->entries.size(), 3u);
+    const struct {
+      const dos::Listing::Entry& entry;
+      const std::string& bytes;
+    } files[] = {{listing->entries[0], std::string()}, {listing->entries[1], small}, {listing->entries[2], spread}};
+    for (const auto& [entry, bytes] : files) {
+      SCOPED_TRACE(entry.shortName);
+      ASSERT_TRUE(entry.read);
+      EXPECT_EQ(entry.read(0, bytes.size() + 100), bytes);
+      if (bytes.size() < 10) continue;
+      EXPECT_EQ(entry.read(bytes.size() - 7, 5), bytes.substr(bytes.size() - 7, 5));
+      EXPECT_EQ(entry.read(bytes.size(), 10), "");
+      EXPECT_EQ(entry.attributes & (dos::kHidden | dos::kSystem), 0);
+    }
+  }
+}
+
 TEST(ImageNamesTest, AFolderIsFoundByItsShortNameInAnyCaseAndNamedByItsLongOne) {
   TempFolder folder;
   FatImage image(folder.Path() / "disk.ima", 12, "HOLIDAY");
