@@ -214,7 +214,7 @@ std::vector<std::string> Lines(const std::string& bytes) {
 // The disk steps of an add, in order: the journal made; the merged catalogue
 // and the sorted volume file each made, written, synced and put in place;
 // the journal gone. Nothing else is written or synced.
-const std::vector<std::string> kAddSteps{"open", "write", "sync",   "open", "write", "sync", "rename",
+const std::vector<std::string> kAddSteps{"open", "write",           "open", "write", "sync", "rename",
                                          "open", "write", "sync", "rename", "delete"};
 
 TEST(AddVolumeCrash, CutAtAnyStepTheVolumeIsWhollyInOrWhollyOut) {

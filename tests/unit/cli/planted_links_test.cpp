@@ -48,6 +48,7 @@ struct Folder {
 struct WorkingFileCase {
   const char* name;  // the working file's name, as the program writes it
   bool deleting;     // planted before a delete, else before a read
+  bool made = true;  // false: a name the program no longer writes, left as it is
 };
 
 class LinkAtWorkingFile : public testing::TestWithParam<WorkingFileCase> {};
@@ -60,7 +61,7 @@ TEST_P(LinkAtWorkingFile, LeavesTheVictimAsItWas) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, GetParam().deleting ? "deleted HOLIDAY 1 file 0.0M\n" : "added FAMILY 1 file 0.0M\n");
   EXPECT_EQ(f.outside.Read("important.txt"), Folder::kVictim);
-  EXPECT_FALSE(fs::is_symlink(f.cat / GetParam().name));
+  EXPECT_EQ(fs::is_symlink(f.cat / GetParam().name), !GetParam().made);
   // The catalogue holds what the change made, no line of the victim.
   EXPECT_EQ(f.catalogue.Read("GIF.CAT").find("someone"), std::string::npos);
 }
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(WorkingFileCase{"tempdir", false}, WorkingFileCase{"tempfile", false},
                     WorkingFileCase{"TEMPDATA", false}, WorkingFileCase{"TEMP.CAT", false},
                     WorkingFileCase{"T.CAT", false}, WorkingFileCase{"TEMP.VOL", false},
-                    WorkingFileCase{"GIF.JNL", false}, WorkingFileCase{"TEMP.DIR", false},
+                    WorkingFileCase{"GIF.JNL", false}, WorkingFileCase{"TEMP.DIR", false, false},
                     WorkingFileCase{"temp.vol", true}, WorkingFileCase{"temp.cat", true},
                     WorkingFileCase{"GIF.JNL", true}),
     [](const auto& info) {
