@@ -1,7 +1,8 @@
-// Adding a volume of 200 files to catalogues of 10k, 100k and 1M lines,
-// each add a whole process of its own (wall time and peak memory), beside
-// one durable copy of the same GIF.CAT by dd conv=fsync in the same run:
-// the add sorts and replaces the catalogue, so that copy is its floor.
+// Adding a volume of 200 files to catalogues of 10k, 100k and 1M lines, and
+// deleting a volume, each the program run whole (`pictdex read`, `pictdex
+// delete`: wall time, and the add's peak memory), beside one durable copy
+// of the same GIF.CAT by dd conv=fsync in the same run: each change
+// rewrites the catalogue, so that copy is its floor.
 //
 //   bench_add_volume [LINES...]
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/files.h"
-#include "catalogue/read_volume.h"
-#include "dos/dos.h"
 
 namespace fs = std::filesystem;
 
@@ -30,6 +29,7 @@ constexpr int kLinesPerVolume = 200;
 
 void WriteCatalogue(const fs::path& folder, long lines) {
   std::ofstream cat(folder / "GIF.CAT", std::ios::binary);
+  std::ofstream(folder / "GIF.CFG", std::ios::binary) << "\"A:\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n\"*.GIF\"\r\n";
   std::ofstream vol(folder / "GIF.VOL", std::ios::binary);
   vol << '"' << std::string(26, ' ') << "\"\r\n";
   char line[64];
@@ -49,14 +49,6 @@ void WriteCatalogue(const fs::path& folder, long lines) {
   }
 }
 
-// The add itself, run in a process of its own.
-int AddInto(const fs::path& folder) {
-  dos::Dos dos(folder);
-  catalogue::CatalogueFiles files(dos);
-  catalogue::AddVolumeView quiet;
-  return catalogue::ReadVolumeFromDrive(files, "disk/NEWDISK/", "*.GIF", quiet).result == catalogue::AddResult::Added ? 0 : 1;
-}
-
 struct Run {
   double seconds = 0;
   long peakKb = 0;
@@ -71,6 +63,7 @@ Run Spawn(const std::vector<std::string>& argv) {
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     int devnull = ::open("/dev/null", O_WRONLY);
+    ::dup2(devnull, 1);
     ::dup2(devnull, 2);
     ::execvp(args[0], args.data());
     ::_exit(127);
@@ -83,32 +76,59 @@ Run Spawn(const std::vector<std::string>& argv) {
   return run;
 }
 
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+constexpr int kRuns = 5;
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--add") return AddInto(argv[2]);
-
   std::vector<long> sizes{10'000, 100'000, 1'000'000};
   if (argc > 1) {
     sizes.clear();
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
   }
-  const std::string self = fs::read_symlink("/proc/self/exe");
-  std::printf("%10s %12s %12s %14s %12s %8s\n", "lines", "GIF.CAT MB", "add s", "add peak MB", "dd fsync s",
-              "ratio");
+  std::printf("medians of %d runs, each a whole process after sync\n", kRuns);
+  std::printf("%10s %10s %10s %10s %10s %12s %10s %10s\n", "lines", "GIF.CAT MB", "dd fsync s", "add s",
+              "add/dd", "add peak MB", "delete s", "delete/dd");
   for (long lines : sizes) {
     std::string tmpl = (fs::temp_directory_path() / "pictdex-bench-XXXXXX").string();
     const fs::path folder = ::mkdtemp(tmpl.data());
     WriteCatalogue(folder, lines);
+    const fs::path work = folder / "work";
     const double mb = static_cast<double>(fs::file_size(folder / "GIF.CAT")) / 1e6;
-    ::sync();
-    const Run dd = Spawn({"dd", "if=" + (folder / "GIF.CAT").string(), "of=" + (folder / "COPY").string(),
-                          "bs=1M", "conv=fsync"});
-    fs::remove(folder / "COPY");
-    const Run add = Spawn({self, "--add", folder.string()});
-    const bool ok = WIFEXITED(add.status) && WEXITSTATUS(add.status) == 0;
-    std::printf("%10ld %12.1f %12.3f %14.1f %12.3f %8.2f%s\n", lines, mb, add.seconds, add.peakKb / 1024.0,
-                dd.seconds, add.seconds / dd.seconds, ok ? "" : "  (add failed)");
+    std::vector<double> dd, add, del;
+    long peakKb = 0;
+    bool ok = true;
+    for (int run = 0; run < kRuns; ++run) {
+      fs::remove_all(work);
+      fs::create_directories(work);
+      for (const char* name : {"GIF.CAT", "GIF.VOL", "GIF.CFG"}) fs::copy_file(folder / name, work / name);
+      ::sync();
+      dd.push_back(Spawn({"dd", "if=" + (work / "GIF.CAT").string(), "of=" + (work / "COPY").string(), "bs=1M",
+                          "conv=fsync"})
+                       .seconds);
+      fs::remove(work / "COPY");
+      ::sync();
+      const Run a = Spawn({PICTDEX_BIN, "-C", work.string(), "read", (folder / "disk" / "NEWDISK").string() + "/"});
+      ::sync();
+      // A volume in the middle of the catalogue: its lines are spread over none of the ends.
+      char label[32];
+      std::snprintf(label, sizeof label, "V%06ld", lines / kLinesPerVolume / 2);
+      const Run d = Spawn({PICTDEX_BIN, "-C", work.string(), "delete", label});
+      ok = ok && WIFEXITED(a.status) && WEXITSTATUS(a.status) == 0 && WIFEXITED(d.status) &&
+           WEXITSTATUS(d.status) == 0;
+      add.push_back(a.seconds);
+      del.push_back(d.seconds);
+      peakKb = std::max(peakKb, a.peakKb);
+    }
+    const double ddS = Median(dd), addS = Median(add), delS = Median(del);
+    std::printf("%10ld %10.1f %10.3f %10.3f %10.2f %12.1f %10.3f %10.2f%s\n", lines, mb, ddS, addS, addS / ddS,
+                peakKb / 1024.0, delS, delS / ddS, ok ? "" : "  (a change failed)");
     std::fflush(stdout);
     fs::remove_all(folder);
   }

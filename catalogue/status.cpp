@@ -83,7 +83,7 @@ void WriteEmptyVolumeFile(CatalogueFiles& files) {
 }
 
 // True when it wrote the volume file anew.
-bool Recount(CatalogueFiles& files, context::CatalogueStatus& result) {
+bool Recount(CatalogueFiles& files, context::CatalogueStatus& result, bool count = true) {
   result.CatalogueExists = 0;
   result.FileCount = result.VolumeCount = result.SizeTotal = 0;
   result.ByteTotalText = result.FileCountText = "0";
@@ -96,6 +96,7 @@ bool Recount(CatalogueFiles& files, context::CatalogueStatus& result) {
     return true;
   }
   result.CatalogueExists = 1;
+  if (!count) return false;
 
   // Every item of each file, exactly as reading them one by one would count.
   int handle = files.Open(kCatalogueFile, dos::OpenMode::Input);
@@ -128,7 +129,13 @@ void RecountCatalogue(CatalogueFiles& files, context::CatalogueStatus& status) {
 }
 
 void ComputeStatus(int mode, CatalogueFiles& files, context::CatalogueStatus& status, context::Settings& settings) {
-  if (mode != kSettingsOnly) RecountCatalogue(files, status);
+  if (mode == kWithoutCounts) {
+    context::CatalogueStatus result = status;
+    Recount(files, result, false);
+    status.CatalogueExists = result.CatalogueExists;
+  } else if (mode != kSettingsOnly) {
+    RecountCatalogue(files, status);
+  }
   status.ReadSettingsFile = SettingsStamp(files.Dos());
   ReadSettings(files, settings);
 }

@@ -8,9 +8,12 @@ namespace catalogue {
 class CatalogueFiles;
 
 inline constexpr int kSettingsOnly = 1;
+// Whether the catalogue exists, and the settings, without counting its
+// lines: for a change that shows no figures.
+inline constexpr int kWithoutCounts = 2;
 
-// Mode 1 reads the settings only; any other mode recounts the catalogue
-// first. Without a catalogue the volume file is made anew holding the header
+// Mode 1 reads the settings only; mode 2 counts nothing; any other mode
+// recounts the catalogue first. Without a catalogue the volume file is made anew holding the header
 // line alone. The status changes only when the recount has finished.
 void ComputeStatus(int mode, CatalogueFiles& files, context::CatalogueStatus& status, context::Settings& settings);
 

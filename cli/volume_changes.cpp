@@ -60,7 +60,8 @@ struct Session {
     // What a cut read left under the working files' names (or what someone
     // put there) is gone before this read makes them anew.
     catalogue::ClearStaleWorkingFiles(dos);
-    catalogue::ComputeStatus(0, files, status, settings);
+    // Read and delete show no figures of the whole: nothing is counted.
+    catalogue::ComputeStatus(catalogue::kWithoutCounts, files, status, settings);
     catalogue::DropFactsOfVolumesGone(files);
   }
   dos::Dos dos;

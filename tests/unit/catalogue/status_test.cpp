@@ -148,6 +148,26 @@ TEST_F(ComputeStatusTest, SettingsOnlyModeChangesNoFigure) {
   EXPECT_EQ(settings.PrinterSetup, "\x1B");
 }
 
+// A change that shows no figures learns whether there is a catalogue (and
+// gets a volume file where there is none) without counting a line.
+TEST_F(ComputeStatusTest, WithoutCountsTellsOnlyWhetherACatalogueExists) {
+  for (bool catalogue : {true, false}) {
+    SCOPED_TRACE(catalogue);
+    std::filesystem::remove(folder.Path() / "GIF.CAT");
+    if (catalogue) folder.Write("GIF.CAT", Quoted(CatalogueLines(5, 4000, "V")));
+    folder.Write("GIF.VOL", Quoted({HeaderLine(), VolumeLine("V", 20, 5)}));
+    status = {};
+    Compute(kWithoutCounts);
+    EXPECT_EQ(status.CatalogueExists, catalogue ? 1 : 0);
+    EXPECT_EQ(status.FileCount, 0);
+    EXPECT_EQ(status.VolumeCount, 0);
+    EXPECT_EQ(folder.Read("GIF.VOL"),
+              catalogue ? Quoted({HeaderLine(), VolumeLine("V", 20, 5)}) : Quoted({HeaderLine()}));
+    EXPECT_EQ(settings.FilePattern, kSettingsLines[4]);
+    EXPECT_TRUE(session.errors.empty());
+  }
+}
+
 TEST_F(ComputeStatusTest, ReadsSettings) {
   const std::string longDrive = "/media/ann/A VERY LONG FOLDER NAME/PICTURES/";
   folder.Write("GIF.CFG", Quoted({longDrive + "  ", "27 15", "1 2 3", "27 120 1", "*.GIF   "}));
