@@ -9,6 +9,7 @@
 #include "catalogue/folder_holds.h"
 #include "catalogue/journal.h"
 #include "catalogue/lines.h"
+#include "catalogue/picture_looks.h"
 #include "catalogue/volume_facts.h"
 #include "dos/names.h"
 #include "dos/sort.h"
@@ -49,15 +50,16 @@ std::string ListedCatalogueLine(const dos::Listing::Entry& entry, std::string_vi
 }
 
 AddedVolume ReadVolumeFromDrive(CatalogueFiles& files, std::string_view defaultDrive,
-                                std::string_view filePattern, AddVolumeView& view) {
+                                std::string_view filePattern, AddVolumeView& view, const ReadOptions& options) {
   // One change from the look at the disk on: no other session's change
   // comes between the listing and its lines.
   dos::Dos::Hold hold = HoldForChange(files.Dos());
   const dos::Listing listing = files.Dos().Dir(defaultDrive, filePattern);
-  return AddVolume(files, listing, view);
+  return AddVolume(files, listing, view, options);
 }
 
-AddedVolume AddVolume(CatalogueFiles& files, const dos::Listing& listing, AddVolumeView& view) {
+AddedVolume AddVolume(CatalogueFiles& files, const dos::Listing& listing, AddVolumeView& view,
+                      const ReadOptions& options) {
   dos::Dos::Hold hold = HoldForChange(files.Dos());
   AddedVolume added;
   const std::string name = ListedVolumeName(listing);
@@ -75,6 +77,11 @@ AddedVolume AddVolume(CatalogueFiles& files, const dos::Listing& listing, AddVol
     }
   }
   files.CloseAll();
+
+  // The pictures are decoded on the workers from here, while the lines are
+  // made, sorted, shown and merged below.
+  PictureLooks looks(options.thumbnails);
+  for (size_t i = 0; i < listing.entries.size(); ++i) looks.Add(i, listing.entries[i].head, listing.entries[i].read);
 
   // Each file's catalogue line and facts, from its one entry.
   const size_t count = listing.entries.size();
@@ -102,9 +109,6 @@ AddedVolume AddVolume(CatalogueFiles& files, const dos::Listing& listing, AddVol
   // From here a crash is rolled back at the next start: the journal names
   // the volume before any file of the change is made or touched.
   BeginVolumeChange(files, kAddingVolume, name, !files.Exists(kCatalogueFile));
-  // The whole names and such beside the catalogue, inside the change: a
-  // crash from here on drops them with the volume.
-  if (auto why = KeepVolumeFacts(files.Dos(), name, facts)) view.FactsNotKept(*why);
 
   view.ListingStarts();
   const auto entryCount = static_cast<int64_t>(count);
@@ -117,6 +121,11 @@ AddedVolume AddVolume(CatalogueFiles& files, const dos::Listing& listing, AddVol
   // old or new at every moment, and the journal rolls back the pair.
   files.Dos().MergeAndReplace(newLines, kCatalogueFile, kSortedCatalogue);
   files.Dos().SortAndReplace(FileLine(VolumeLine(name, sizeTotal, entryCount)), kVolumeFile, kSortedVolumes);
+  // The whole names, the pictures' looks and such beside the catalogue,
+  // inside the change: a crash before its end drops them with the volume.
+  const std::vector<std::optional<pictures::Look>> seen = looks.Finish();
+  for (size_t i = 0; i < seen.size() && i < facts.size(); ++i) ApplyLook(facts[i], seen[i]);
+  if (auto why = KeepVolumeFacts(files.Dos(), name, facts)) view.FactsNotKept(*why);
   EndVolumeChange(files);
 
   added.result = AddResult::Added;

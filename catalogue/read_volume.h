@@ -53,12 +53,19 @@ std::string ListedCatalogueLine(const dos::Listing::Entry& entry, std::string_vi
 // first, so that a crash at any step leaves the volume wholly in or, after
 // the next start, wholly out. Leaves no file open and no temporary file
 // behind. Holds the folder's lock from the duplicate test on (folder_holds.h).
-AddedVolume AddVolume(CatalogueFiles& files, const dos::Listing& listing, AddVolumeView& view);
+// The GIF, JPEG and PNG pictures among the files are decoded on every core
+// while the lines are made, shown and merged, for their dimensions as seen
+// and (unless left out) their thumbnails.
+struct ReadOptions {
+  bool thumbnails = true;
+};
+AddedVolume AddVolume(CatalogueFiles& files, const dos::Listing& listing, AddVolumeView& view,
+                      const ReadOptions& options = {});
 
 // The whole read of a disk: the files of the drive, then AddVolume, as one
 // change under the folder's lock. A drive that cannot be read is error 62
 // through the files' policy.
 AddedVolume ReadVolumeFromDrive(CatalogueFiles& files, std::string_view defaultDrive,
-                                std::string_view filePattern, AddVolumeView& view);
+                                std::string_view filePattern, AddVolumeView& view, const ReadOptions& options = {});
 
 }  // namespace catalogue

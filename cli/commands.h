@@ -39,7 +39,8 @@ int Check(const Folder& folder, Io io);
 // read-volume screen reads the default drive, with the settings' file
 // pattern, and adds its volume; one line each on `out`. 1 when any volume
 // was refused, 2 when any could not be read.
-int Read(const Folder& folder, const std::vector<std::string>& paths, Io io);
+// `thumbnails` false: the pictures' dimensions alone (--no-thumbnails).
+int Read(const Folder& folder, const std::vector<std::string>& paths, Io io, bool thumbnails = true);
 // Deletes each volume named exactly (11 characters, as the delete screen
 // compares them); one line each. 1 when any was not catalogued.
 int Delete(const Folder& folder, const std::vector<std::string>& labels, Io io);

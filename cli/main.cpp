@@ -125,6 +125,9 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   auto* read = app.add_subcommand(
       "read", "Reads each disk as a volume into the catalogue, as the read-volume screen does");
   read->add_option("PATH", paths, "A: or B:, or a folder, disk image or device")->required();
+  bool noThumbnails = false;
+  read->add_flag("--no-thumbnails", noThumbnails,
+                 "Keep the pictures' dimensions but make no thumbnails (a read as fast as a listing)");
   std::vector<std::string> labels;
   auto* deleteCmd = app.add_subcommand("delete", "Deletes each volume from the catalogue");
   deleteCmd->add_option("LABEL", labels, "The volume's name exactly as `pictdex volumes` shows it")
@@ -202,7 +205,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     return Export(folder, format == "json" ? ExportFormat::Json : ExportFormat::Csv, io);
   }
   if (*check) return Check(folder, repair, io);
-  if (*read) return Read(folder, paths, io);
+  if (*read) return Read(folder, paths, io, !noThumbnails);
   if (*deleteCmd) return Delete(folder, labels, io);
   if (*init) return Init(folder, drive, io);
   command = false;

@@ -127,7 +127,7 @@ struct ReadView : catalogue::AddVolumeView {
 
 }  // namespace
 
-int Read(const Folder& folder, const std::vector<std::string>& paths, Io io) {
+int Read(const Folder& folder, const std::vector<std::string>& paths, Io io, bool thumbnails) {
   const std::unique_ptr<Session> session = OpenSession(folder, io);
   if (!session) return kTrouble;
   FactsComplaint complain(io);
@@ -136,7 +136,7 @@ int Read(const Folder& folder, const std::vector<std::string>& paths, Io io) {
   for (const std::string& path : paths) {
     try {
       const catalogue::AddedVolume added = catalogue::ReadVolumeFromDrive(
-          session->files, DriveText(path), session->settings.FilePattern, quiet);
+          session->files, DriveText(path), session->settings.FilePattern, quiet, catalogue::ReadOptions{thumbnails});
       if (added.result == catalogue::AddResult::Added) {
         io.out << "added " << Shown(added.volumeName) << ' ' << Figures(added.fileCount, added.sizeTotal)
                << '\n';
