@@ -138,8 +138,10 @@ inline std::optional<WholeLine> WholeQuotedLine(std::string_view ahead) {
   if (!found) return std::nullopt;
   const size_t close = static_cast<const char*>(found) - ahead.data();
   std::string_view text = ahead.substr(1, close - 1);
-  // A line end before the closing quote ends the item there instead.
-  if (text.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+  // A line end before the closing quote ends the item there instead. (A
+  // plain loop: find_first_of calls memchr once for every character.)
+  for (const char c : text)
+    if (c == '\r' || c == '\n') return std::nullopt;
   if (close + 1 < ahead.size() && ahead[close + 1] == '\n') return WholeLine{text, close + 2};
   if (close + 2 < ahead.size() && ahead[close + 1] == '\r' && ahead[close + 2] == '\n')
     return WholeLine{text, close + 3};
