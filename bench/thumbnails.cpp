@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench_folder.h"
+#include "catalogue/facts_store.h"
 #include "pictures/pictures.h"
 
 extern char** environ;
@@ -61,10 +62,10 @@ class Card {
   Card() {
     std::string pattern = (fs::temp_directory_path() / "pictdex-bench-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
-    fs::create_directories(root_ / "CARD" / "DCIM");
+    fs::create_directories(root_ / "CARD");
     fs::create_directories(root_ / "vips");
     for (int i = 0; i < 60; ++i) {
-      const fs::path file = root_ / "CARD" / "DCIM" / ("IMG_" + std::to_string(1000 + i) + ".JPG");
+      const fs::path file = root_ / "CARD" / ("IMG_" + std::to_string(1000 + i) + ".JPG");
       std::ofstream(file, std::ios::binary) << pictures::EncodeJpeg(Photo(i), 90);
       photos_.push_back(file.string());
     }
@@ -111,6 +112,17 @@ void ReadCard(benchmark::State& state, const char* name, bool thumbnails) {
     args.push_back((card.Root() / "CARD").string() + "/");
     if (!Run(args)) state.SkipWithError("pictdex read failed");
   }, "vipsthumbnail");
+  // Every photo read, each with (or without) its thumbnail.
+  auto store = catalogue::FactsStore::Open((card.Root() / "catalogue" / "GIF.DB").string(),
+                                           catalogue::FactsStore::Access::Read);
+  int64_t photos = 0, made = 0;
+  store->ForEach([&](const catalogue::PictureFacts& f) {
+    ++photos;
+    made += !store->Thumbnail(f.volume, f.ordinal).empty();
+  });
+  state.counters["photos"] = static_cast<double>(photos);
+  state.counters["thumbnails"] = static_cast<double>(made);
+  if (photos != 60 || made != (thumbnails ? 60 : 0)) state.SkipWithError("not every photo was read as asked");
 }
 
 void BM_ReadWithThumbnails(benchmark::State& state) { ReadCard(state, "read", true); }
