@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 
 namespace catalogue {
@@ -29,6 +30,9 @@ const char* const kMigrations[] = {
     "CREATE TABLE thumbnail ("
     "  volume TEXT NOT NULL, ordinal INTEGER NOT NULL, jpeg BLOB NOT NULL,"
     "  PRIMARY KEY (volume, ordinal));",
+    // 2 -> 3. The digest of the catalogue lines each volume's rows were
+    // written for: rows are believed only while GIF.CAT agrees.
+    "CREATE TABLE volume_mark (volume TEXT PRIMARY KEY, lines TEXT NOT NULL);",
 };
 static_assert(std::size(kMigrations) == kFactsSchemaVersion);
 
@@ -235,6 +239,10 @@ void FactsStore::PutVolume(std::string_view volume, const std::vector<PictureFac
     }
     Statement blob(db_, "INSERT INTO volume_names (volume, names) VALUES (?1, ?2)");
     blob.Bind(1, volume).Bind(2, names).Run();
+    LinesDigest digest;
+    for (const auto& f : facts) digest.Add(f.line);
+    Statement mark(db_, "INSERT INTO volume_mark (volume, lines) VALUES (?1, ?2)");
+    mark.Bind(1, volume).Bind(2, digest.Text()).Run();
   } catch (const FactsError&) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
@@ -242,7 +250,43 @@ void FactsStore::PutVolume(std::string_view volume, const std::vector<PictureFac
   Exec("COMMIT");
 }
 
+void LinesDigest::Add(std::string_view line) {
+  // FNV-1a of each line, summed: the same whatever the lines' order.
+  uint64_t h = 14695981039346656037ull;
+  for (char c : line) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  sum_ += h;
+  ++count_;
+}
+
+std::string LinesDigest::Text() const {
+  char text[48];
+  std::snprintf(text, sizeof text, "%llu:%016llx", static_cast<unsigned long long>(count_),
+                static_cast<unsigned long long>(sum_));
+  return text;
+}
+
+std::map<std::string, std::string> FactsStore::Marks() {
+  std::map<std::string, std::string> out;
+  if (version_ >= 3) {
+    Statement kept(db_, "SELECT volume, lines FROM volume_mark");
+    while (kept.Step()) out[kept.Text(0)] = kept.Text(1);
+  }
+  for (const auto& volume : Volumes()) {
+    if (out.count(volume)) continue;
+    LinesDigest digest;
+    Statement lines(db_, "SELECT line FROM picture WHERE volume = ?1");
+    lines.Bind(1, volume);
+    while (lines.Step()) digest.Add(lines.Text(0));
+    out[volume] = digest.Text();
+  }
+  return out;
+}
+
 void FactsStore::DropRows(std::string_view volume) {
+  if (version_ >= 3) {
+    Statement mark(db_, "DELETE FROM volume_mark WHERE volume = ?1");
+    mark.Bind(1, volume).Run();
+  }
   Statement rows(db_, "DELETE FROM picture WHERE volume = ?1");
   rows.Bind(1, volume).Run();
   Statement names(db_, "DELETE FROM volume_names WHERE volume = ?1");

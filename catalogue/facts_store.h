@@ -24,7 +24,7 @@ namespace catalogue {
 inline constexpr std::string_view kFactsFile = "GIF.DB";
 
 // The schema version this program writes; older ones are migrated.
-inline constexpr int kFactsSchemaVersion = 2;
+inline constexpr int kFactsSchemaVersion = 3;
 
 struct PictureFacts {
   std::string volume;     // the volume name, 11 characters as in GIF.CAT
@@ -59,6 +59,20 @@ class FactsNotAFile : public FactsError {
   using FactsError::FactsError;
 };
 
+// What a volume's rows were written for: the volume's catalogue lines, as
+// a digest that does not depend on their order. Rows are believed only while
+// GIF.CAT's lines of the volume give the same digest: a change that could not
+// write GIF.DB (locked, read-only, a full disk) leaves rows that no longer
+// match, and they are never shown as current.
+class LinesDigest {
+ public:
+  void Add(std::string_view line);
+  std::string Text() const;
+
+ private:
+  uint64_t count_ = 0, sum_ = 0;
+};
+
 class FactsStore {
  public:
   enum class Access { Read, Write };
@@ -77,6 +91,9 @@ class FactsStore {
   // Drops the rows of every volume not in `keep`; gives the volumes dropped.
   std::vector<std::string> DropVolumesNotIn(const std::set<std::string>& keep);
   std::set<std::string> Volumes();
+  // Each volume's digest of the lines its rows were written for: as kept
+  // with them, or for rows of a file older than that, made from their lines.
+  std::map<std::string, std::string> Marks();
   // The number of rows of each volume.
   std::map<std::string, int64_t> RowCounts();
 

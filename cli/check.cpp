@@ -155,6 +155,7 @@ void VolumeLineFaults(std::string_view t, const std::function<void(const std::st
 
 struct Tally {
   int64_t files = 0, sizeK = 0, firstLine = 0;
+  catalogue::LinesDigest digest;  // of the volume's lines, for GIF.DB's marks
 };
 
 template <class OnLine>
@@ -210,8 +211,8 @@ namespace {
 // GIF.DB holds rows for a volume only while GIF.VOL holds the volume, and
 // then one row a catalogue line. With `repair`, rows of volumes that are
 // gone are dropped, and a file that cannot be read is put aside.
-void CheckFacts(const Folder& folder, const std::map<std::string, int64_t>& filesOfVolume, bool repair,
-                Report& report, Io io) {
+void CheckFacts(const Folder& folder, const std::map<std::string, int64_t>& filesOfVolume,
+                const std::map<std::string, std::string>& digests, bool repair, Report& report, Io io) {
   auto name = dos::FindNoCase(folder, catalogue::kFactsFile);
   if (!name) return;
   const std::string file(catalogue::kFactsFile);
@@ -262,10 +263,27 @@ void CheckFacts(const Folder& folder, const std::map<std::string, int64_t>& file
                                   " files" + (repair ? "; could not repair it" : ""));
       }
     }
+    // Rows written for other lines than GIF.CAT holds of their volume now
+    // (a change that could not write GIF.DB) are never shown as current.
+    const std::map<std::string, std::string> marks = store->Marks();
+    for (const auto& [volume, mark] : marks) {
+      if (!filesOfVolume.count(volume)) continue;
+      const auto digest = digests.find(volume);
+      if (mark == (digest == digests.end() ? catalogue::LinesDigest().Text() : digest->second)) continue;
+      const std::string shown = Quoted(catalogue::WithoutTrailingBlanks(volume));
+      if (!repair) {
+        report.Fault(file, 0, "the rows of volume " + shown + " are out of step with " +
+                                  std::string(catalogue::kCatalogueFile) + "; `pictdex check --repair` drops them");
+        continue;
+      }
+      keep.erase(volume);
+    }
     if (repair)
       for (const auto& volume : store->DropVolumesNotIn(keep))
         io.out << file << ": dropped the rows of volume " << Quoted(catalogue::WithoutTrailingBlanks(volume))
-               << ", which " << catalogue::kVolumeFile << " does not hold\n";
+               << (filesOfVolume.count(volume) ? ", which are out of step with " + std::string(catalogue::kCatalogueFile)
+                                               : ", which " + std::string(catalogue::kVolumeFile) + " does not hold")
+               << "\n";
   } catch (const catalogue::FactsError& e) {
     report.Fault(file, 0, e.what() + std::string(repair ? "; could not repair it" : ""));
   }
@@ -315,6 +333,7 @@ int Check(const Folder& folder, bool repair, Io io) {
                             if (!t.firstLine) t.firstLine = number;
                             ++t.files;
                             t.sizeK += catalogue::KValue(item);
+                            t.digest.Add(item);
                           }
                         });
     if (!ok) return kTrouble;
@@ -382,7 +401,9 @@ int Check(const Folder& folder, bool repair, Io io) {
   // A count in thousands ("12k") is no exact number of rows to compare with.
   for (const auto& [name, v] : volumes)
     filesOfVolume[name] = v.files.ends_with('k') ? -1 : catalogue::CountFieldValue(v.files);
-  CheckFacts(folder, filesOfVolume, repair, report, io);
+  std::map<std::string, std::string> digests;
+  for (const auto& [name, t] : tallies) digests[name] = t.digest.Text();
+  CheckFacts(folder, filesOfVolume, digests, repair, report, io);
   report.Close();
   if (report.Faults() == 0) {
     io.out << "sound: " << catalogueLines << " catalogue lines, " << volumeLines << " volumes\n";

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "catalogue/file_names.h"
+#include "catalogue/files.h"
 #include "catalogue/lines.h"
 #include "cli/text_out.h"
 #include "dos/names.h"
@@ -104,10 +105,46 @@ Facts::Facts(const Folder& folder, std::ostream& err) : err_(err) {
   try {
     store_ = catalogue::FactsStore::Open((folder / *name).string(), catalogue::FactsStore::Access::Read);
     volumes_ = store_->Volumes();
+    if (!volumes_.empty()) KeepInStep(folder, store_->Marks());
   } catch (const catalogue::FactsError& e) {
     store_.reset();
+    volumes_.clear();
     Complain(e.what());
   }
+}
+
+void Facts::KeepInStep(const Folder& folder, const std::map<std::string, std::string>& marks) {
+  std::map<std::string, catalogue::LinesDigest> digests;
+  try {
+    dos::Dos dos(folder);
+    catalogue::CatalogueFiles files(dos);
+    if (files.Exists(catalogue::kCatalogueFile)) {
+      const int handle = files.Open(catalogue::kCatalogueFile, dos::OpenMode::Input);
+      while (!files.AtEnd(handle)) {
+        const std::string item = files.ReadItem(handle);
+        const std::string volume(catalogue::CatalogueLineVolume(item));
+        if (volumes_.count(volume)) digests[volume].Add(item);
+      }
+      files.CloseAll();
+    }
+  } catch (const dos::RunError&) {
+    volumes_.clear();  // the command says what is wrong with GIF.CAT
+    return;
+  }
+  std::string outOfStep;
+  for (auto it = volumes_.begin(); it != volumes_.end();) {
+    const auto mark = marks.find(*it);
+    if (mark != marks.end() && mark->second == digests[*it].Text()) {
+      ++it;
+      continue;
+    }
+    outOfStep += (outOfStep.empty() ? "" : ", ") + Printable(catalogue::WithoutTrailingBlanks(*it));
+    it = volumes_.erase(it);
+  }
+  if (!outOfStep.empty())
+    err_ << "pictdex: " << catalogue::kFactsFile << ": the rows of " << outOfStep << " are out of step with "
+         << catalogue::kCatalogueFile << "; answering for them from " << catalogue::kCatalogueFile
+         << " alone (`pictdex check --repair` drops them)\n";
 }
 
 void Facts::Complain(const std::string& what) {

@@ -58,6 +58,9 @@ class Facts {
   void Complain(const std::string& what);
 
  private:
+  // Only volumes whose rows GIF.CAT agrees with keep them.
+  void KeepInStep(const Folder& folder, const std::map<std::string, std::string>& marks);
+
   std::ostream& err_;
   std::unique_ptr<catalogue::FactsStore> store_;
   std::set<std::string> volumes_;

@@ -152,7 +152,10 @@ TEST_F(WithFacts, ExportGivesEveryFieldTyped) {
 
 TEST_F(WithFacts, DupesComparesExactSizesWhereBothSidesHaveThem) {
   // A third HOLIDAY-like volume whose BEACHA~1 is of the same k but another size.
+  // HOLIDAY keeps all its lines, so that its rows stay in step with GIF.CAT.
   std::vector<std::string> lines = {CatalogueLine("BEACHA~1", 2999550, "HOLIDAY"),
+                                    CatalogueLine("BEACHA~2", 2999100, "HOLIDAY"),
+                                    CatalogueLine("SUNSET", 345678, "HOLIDAY"),
                                     CatalogueLine("BEACHA~1", 2999999, "OTHER"),
                                     CatalogueLine("BEACHA~1", 2999550, "OLDDISK")};
   std::sort(lines.begin(), lines.end());
