@@ -13,7 +13,7 @@ TEST_DEPS := chromium
 BENCH_DEPS := libvips-tools
 DEMO := $(BUILD)/demo
 
-.PHONY: all deps test-deps bench-deps install-packages build test test-sanitize run demo bench fuzz fuzz-deps clean install deb docs
+.PHONY: all deps test-deps bench-deps install-packages configure build test test-sanitize run demo bench fuzz fuzz-deps clean install deb docs
 
 all: build
 
@@ -40,7 +40,12 @@ install-packages:
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja
 
-build: deps $(BUILD)/build.ninja
+# CI builds with warnings as errors, also in a tree configured before without.
+CI_WERROR := $(if $(filter true TRUE 1 yes on ON,$(CI)),-DPICTDEX_WERROR=ON)
+configure: $(BUILD)/build.ninja
+	$(if $(CI_WERROR),cmake -S . -B $(BUILD) $(CI_WERROR) >/dev/null)
+
+build: deps configure
 	cmake --build $(BUILD)
 
 test: build test-deps
@@ -57,12 +62,14 @@ test-sanitize: deps
 	  ctest --output-on-failure -j2 --timeout 600
 
 # A ready demo catalogue in $(BUILD)/demo: settings, catalogue files and a few
-# "disks" (folders) to read. The user's own demo folder is never overwritten.
+# "disks" (folders) to read. `make demo` leaves an existing demo folder as the
+# user left it; each `make run` starts on a fresh one.
 demo: build
-	@sh demo/make-demo.sh $(DEMO)
+	@sh demo/make-demo.sh $(DEMO) $(BUILD)/makegif
 
-run: demo
-	cd $(DEMO) && ../pictdex
+run: build
+	@sh demo/make-demo.sh --fresh $(DEMO) $(BUILD)/makegif
+	cd $(DEMO) && $(abspath $(BUILD))/pictdex
 
 # Installs as a package would (PREFIX=/usr/local unless given); DESTDIR works too.
 PREFIX ?= /usr/local

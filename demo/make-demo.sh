@@ -4,11 +4,18 @@
 # the default drive, not yet catalogued; ZOO2001, more files than one page
 # shows; FAMILY, whose label is catalogued already and is refused. The
 # pictures are written by makegif ($2, else the one beside the demo folder).
-# An existing demo folder is left as the user left it.
+# An existing demo folder is left as the user left it; with --fresh first it
+# is made anew, so that what the last session read or deleted is gone.
 set -eu
+fresh=false
+if [ "${1:-}" = --fresh ]; then fresh=true; shift; fi
 dir=$1
 makegif=${2:-$(dirname "$dir")/makegif}
-if [ -f "$dir/GIF.CFG" ]; then exit 0; fi
+if $fresh; then
+  rm -rf "$dir"
+elif [ -f "$dir/GIF.CFG" ]; then
+  exit 0
+fi
 mkdir -p "$dir/disks"
 
 # Writes each argument as one quoted line ending in CR LF.

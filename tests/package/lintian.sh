@@ -16,3 +16,6 @@ for path in usr/share/bash-completion/completions/pictdex usr/share/zsh/vendor-c
   dpkg -c "$deb" | grep -q " \./$path\$" || { echo "missing in the package: $path"; exit 1; }
 done
 lintian --allow-root --fail-on error,warning "$deb"
+# Built with Debian's hardening flags: not even a pedantic note of one missing.
+hardening=$(lintian --allow-root --pedantic --display-info "$deb" | grep 'hardening-' || true)
+if [ -n "$hardening" ]; then echo "$hardening"; exit 1; fi

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -133,9 +134,12 @@ class CupsScheduler {
     }
     printers.close();
     if (user) {
+      // A file the scheduler's user cannot have shows as its failing to start.
+      int failed = 0;
       for (const auto& entry : fs::recursive_directory_iterator(folder_))
-        lchown(entry.path().c_str(), user->pw_uid, user->pw_gid);
-      lchown(folder_.c_str(), user->pw_uid, user->pw_gid);
+        failed += lchown(entry.path().c_str(), user->pw_uid, user->pw_gid) != 0;
+      failed += lchown(folder_.c_str(), user->pw_uid, user->pw_gid) != 0;
+      if (failed) std::fprintf(stderr, "cups_scheduler: %d files could not be given to its user\n", failed);
     }
 
     pid_ = fork();
