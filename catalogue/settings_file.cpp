@@ -24,15 +24,19 @@ std::string SettingsFileBytes(const SettingsLines& lines) {
 
 void ReadSettings(CatalogueFiles& files, context::Settings& settings) {
   int handle = files.Open(kSettingsFile, dos::OpenMode::Input);
-  SettingsLines lines;
-  for (std::string& line : lines) line = files.ReadItem(handle);
+  // Each line is taken as it is read: a file cut short keeps what stood
+  // before the cut (a three-line file still gives its drive).
+  const std::string drive = files.ReadItem(handle);
+  settings.DefaultDrive = WithoutTrailingBlanks(drive);
+  settings.record.SetText(1, drive);
+  std::string printerCodes;
+  for (int cell = 2; cell <= 4; ++cell) {
+    printerCodes = files.ReadItem(handle);
+    settings.record.SetText(cell, printerCodes);
+  }
+  settings.FilePattern = WithoutTrailingBlanks(files.ReadItem(handle));
   files.Close(handle);
-
-  settings.record.SetText(1, lines[0]);
-  for (int cell = 2; cell <= 4; ++cell) settings.record.SetText(cell, lines[cell - 1]);
-  settings.DefaultDrive = WithoutTrailingBlanks(lines[0]);
-  settings.FilePattern = WithoutTrailingBlanks(lines[4]);
-  settings.PrinterSetup = PrinterCodeCharacters(lines[3]);
+  settings.PrinterSetup = PrinterCodeCharacters(printerCodes);
 }
 
 SettingsLines SavedSettingsLines(const context::Settings& settings) {

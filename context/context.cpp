@@ -13,7 +13,7 @@ void Context::WriteClock() {
 }
 
 void Context::WriteStatusFigures() {
-  for (const StatusText& part : StatusLineTexts(state.status))
+  for (const StatusText& part : PaddedStatusLineTexts(state.status))
     kit.KitScreenWrite(25, part.column, kit::KitColor(7, 0), part.text);
 }
 

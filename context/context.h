@@ -36,7 +36,8 @@ class Context {
   // last one ("Time 1:00 pm" after "Time 12:59 pm") leaves no old character.
   void WriteClock();
   // "Vol #", "Files #" and "Bytes #" with their figures at columns 4, 16, 31
-  // (status_line.h: a figure too wide for its room in a larger unit).
+  // (status_line.h: a figure too wide for its room in a larger unit), each
+  // followed by blanks up to the next label.
   void WriteStatusFigures();
   // The quarter-second pause of leaving a screen with Esc or the right button.
   void PlayPause();

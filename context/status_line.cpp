@@ -42,10 +42,10 @@ std::array<StatusText, 3> Texts(const CatalogueStatus& status, std::array<size_t
 
 }  // namespace
 
-std::array<StatusText, 3> StatusLineTexts(const CatalogueStatus& status) { return Texts(status, {0, 0, 0}); }
+std::array<StatusText, 3> StatusLineTexts(const CatalogueStatus& status) { return Texts(status, {1, 1, 2}); }
 
 std::array<StatusText, 3> PaddedStatusLineTexts(const CatalogueStatus& status) {
-  std::array<StatusText, 3> texts = Texts(status, {1, 1, 2});
+  std::array<StatusText, 3> texts = StatusLineTexts(status);
   // Up to the next label's column, the date's for the last.
   constexpr int kRoomEnds[] = {16, 31, 50};
   for (size_t i = 0; i < texts.size(); ++i) texts[i].text.resize(static_cast<size_t>(kRoomEnds[i] - texts[i].column), ' ');

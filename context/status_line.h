@@ -2,10 +2,12 @@
 // The status line's three figures as drawn on row 25: "Vol #" at column 4,
 // "Files #" at 16 and "Bytes #" at 31, each followed by its figure. The
 // labels never move (the date and the clock stand at fixed columns after
-// them), so a figure gets the room up to the next label: a figure too wide
-// for it is shown in a larger unit, with one digit after the point, cut as
-// the size figure is (10,147,509 files: " 10.1 M"). Figures that fit are
-// shown exactly as they are.
+// them), so a figure gets the room up to the next label less the blanks
+// that keep it off that label (one, one, and two before the date): a figure
+// too wide for it is shown in a larger unit, with one digit after the
+// point, cut as the size figure is (10,147,509 files: " 10.1 M"). Figures
+// that fit are shown exactly as they are. Every screen that shows the
+// status line shows these same texts.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -26,10 +28,10 @@ inline constexpr size_t kSizeFigureRoom = 12;
 
 std::array<StatusText, 3> StatusLineTexts(const CatalogueStatus& status);
 
-// The same figures each followed by blanks (one, one, two), as a screen that
-// blanks what a longer figure left writes them: each text fills its room up
-// to the next label and never into it, and a figure that would leave no
-// blank before the next label is shown in the larger unit.
+// The same figures each followed by blanks up to the next label, as the
+// screens write them: a shorter figure than the last leaves nothing of it
+// (1000 files falling to 5 never reads "5 00"), and never a blank lands on
+// the next label or the date.
 std::array<StatusText, 3> PaddedStatusLineTexts(const CatalogueStatus& status);
 
 // `text` when it fits `room`; else `value` (in units of `unit`, so 1000 for

@@ -1,6 +1,5 @@
 #include "dos/dir.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "dos/disk_image.h"
@@ -35,12 +34,12 @@ std::string EntryLine(const Listing::Entry& e) {
   localtime_r(&e.modified, &tm);
   int hour = tm.tm_hour % 12;
   if (hour == 0) hour = 12;
-  // The size field is ten wide, ending at column 22; a size of more digits
-  // shows the largest the field holds, so that the columns hold and the file
-  // still reads as a large one (its low ten digits could read as 0 bytes).
+  // The size field is ten wide, ending at column 22. A size of more digits
+  // (10 GB and more) is written whole and pushes the date right: the size
+  // is read as a number from column 13, so it reads back exact.
   char buf[96];
   std::snprintf(buf, sizeof buf, "%s %s%10llu %02d-%02d-%02d  %2d:%02d%c", base.c_str(),
-                ext.c_str(), static_cast<unsigned long long>(std::min<uint64_t>(e.size, 9999999999ULL)),
+                ext.c_str(), static_cast<unsigned long long>(e.size),
                 tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100, hour, tm.tm_min,
                 tm.tm_hour < 12 ? 'a' : 'p');
   return buf;

@@ -237,6 +237,9 @@ std::vector<fs::path> MountedMedia() {
 }
 
 std::string LabelText(std::string_view raw) {
+  // A label never starts with a blank (DOS's LABEL refuses one): a folder
+  // named " LEAD" is the volume LEAD.
+  raw.remove_prefix(std::min(raw.size(), raw.find_first_not_of(' ')));
   std::string out;
   for (size_t i = 0; i < raw.size() && out.size() < 11; ++i) {
     auto u = static_cast<unsigned char>(raw[i]);

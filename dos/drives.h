@@ -55,8 +55,8 @@ std::vector<std::filesystem::path> RemovableMedia(const std::vector<std::filesys
 // The media mounted now, from /proc/self/mountinfo.
 std::vector<std::filesystem::path> MountedMedia();
 
-// A label as DOS shows it: upper case, characters FAT forbids as '_', at
-// most 11; an empty one is "NO_NAME".
+// A label as DOS shows it: no leading blanks, upper case, characters FAT
+// forbids as '_', at most 11; an empty one is "NO_NAME".
 std::string LabelText(std::string_view raw);
 
 // udev's by-label link names escape blanks and such as \x20.

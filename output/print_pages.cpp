@@ -46,12 +46,31 @@ std::string FormatNumber(std::string_view format, int64_t value) {
 }
 
 std::string HeaderLine(const PageTotals& totals, int pageNumber) {
-  const std::string gap(8, ' ');
-  return std::string(4, ' ') + "PICTDEX V1.1" + std::string(22, ' ') + totals.DateText + gap +
-         "Vol # " + FormatNumber("#,###", totals.VolumeCount) + gap + "Files # " +
-         FormatNumber("##,###", totals.FileCount) + gap + "Bytes # " +
-         FormatNumber("####.#", catalogue::Val(totals.ByteTotalText)) + " M" + gap + "Page " +
-         FormatNumber("###", pageNumber);
+  // Figures too wide for their formats print whole after "%"; the line still
+  // keeps to the page width: the blanks between the pieces give way first
+  // (down to one each, the last gaps first), the title's blanks next.
+  const std::string pieces[] = {
+      totals.DateText,
+      "Vol # " + FormatNumber("#,###", totals.VolumeCount),
+      "Files # " + FormatNumber("##,###", totals.FileCount),
+      "Bytes # " + FormatNumber("####.#", catalogue::Val(totals.ByteTotalText)) + " M",
+      "Page " + FormatNumber("###", pageNumber),
+  };
+  size_t gaps[] = {22, 8, 8, 8, 8};  // before each piece
+  const size_t width = kPrintWidth;
+  const std::string title = std::string(4, ' ') + "PICTDEX V1.1";
+  size_t length = title.size();
+  for (size_t i = 0; i < std::size(pieces); ++i) length += gaps[i] + pieces[i].size();
+  for (size_t i = std::size(gaps); i-- > 0 && length > width;) {
+    const size_t less = std::min(gaps[i] - 1, length - width);
+    gaps[i] -= less;
+    length -= less;
+  }
+  std::string line = title;
+  for (size_t i = 0; i < std::size(pieces); ++i) line += std::string(gaps[i], ' ') + pieces[i];
+  // No catalogue reaches this: every figure near the largest a 64-bit count holds.
+  if (line.size() > width) line.resize(width);
+  return line;
 }
 
 std::vector<std::string> PageHeader(const PageTotals& totals, int pageNumber) {

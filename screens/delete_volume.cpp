@@ -13,7 +13,6 @@
 #include "catalogue/rewrite.h"
 #include "catalogue/status.h"
 #include "context/context.h"
-#include "context/status_line.h"
 #include "resources/contract.h"
 
 namespace screens {
@@ -96,10 +95,7 @@ class DeleteScreen {
 
   void ShowVolumes() {
     OpenVolumeFile();
-    // Blanks up to the next label, so that 1000 files falling to 5 does not
-    // read "5 00"; never into the label or the date.
-    for (const context::StatusText& part : context::PaddedStatusLineTexts(ctx_.state.status))
-      kit_.KitScreenWrite(25, part.column, kit::KitColor(7, 0), part.text);
+    ctx_.WriteStatusFigures();
     ShowPage();
   }
 

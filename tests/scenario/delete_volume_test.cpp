@@ -243,6 +243,31 @@ TEST(DeleteVolume, ShorterFiguresLeaveNoDigitsBehind) {
   EXPECT_EQ(TextAt(after, 25, 31, 19), "Bytes # .0 M       ");
 }
 
+// The main screen and the delete screen show one catalogue's status in the
+// same texts, and no figure runs up against the next label.
+TEST(StatusLine, TheMainAndDeleteScreensShowTheSameFigures) {
+  struct Case {
+    const char* name;
+    int volumes;
+    const char* row;  // row 25, columns 1-49
+  } cases[] = {
+      {"Few", 3, "   Vol # 3     Files # 0      Bytes # 0.0 M      "},
+      {"WidestThatFits", 99999, "   Vol # 99999 Files # 0      Bytes # 0.0 M      "},
+      {"OneMore", 100000, "   Vol # 0.1 M Files # 0      Bytes # 0.0 M      "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session run;
+    run.WriteCatalogue(scenario::NumberedVolumes(c.volumes));
+    run.backend.Keys("D").Key(kit::key::Esc);
+    run.Quit();
+    run.Run();
+    ASSERT_GE(run.backend.atKey.size(), 2u);
+    EXPECT_EQ(TextAt(run.backend.AtKey(0), 25, 1, 49), c.row) << "main screen";
+    EXPECT_EQ(TextAt(run.backend.AtKey(1), 25, 1, 49), c.row) << "delete screen";
+  }
+}
+
 // Leaving: Esc and the right button after the pause, the Return button
 // without; the main screen comes back and the files are as they were.
 TEST(DeleteVolume, LeavingTheScreen) {

@@ -428,6 +428,34 @@ TEST(ReadVolume, BlankDriveFieldKeepsTheDriveAndTheFieldOpensBlank) {
   EXPECT_TRUE(run.backend.FirstWith("Default Drive = disks/OTHER/  "));
 }
 
+// A settings file cut short after its printer codes stops at its fourth
+// line: the dialog of a drive not ready, and the drive of its first line
+// still stands on each screen that shows it.
+TEST(ShortSettingsFile, TheDriveReadBeforeTheCutStillShows) {
+  struct Case {
+    const char* screen;
+    const char* menuKey;
+    const char* shown;
+  } cases[] = {
+      {"ReadVolume", "R", "Default Drive = disks/HOLIDAY/"},
+      {"Settings", "S", "[disks/HOLIDAY/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    Session run;
+    run.folder.WriteQuoted("GIF.CFG", {"disks/HOLIDAY/", "27", "15"});
+    run.backend.Keys("E").Keys(c.menuKey).Key(kit::key::Esc).Key(kit::key::Esc).Keys("Y");
+    run.program = std::make_unique<shell::Program>(run.kit, run.dos, screens::MainMenuCommands());
+    try {
+      run.program->StartProgram();
+    } catch (const kit::ProgramExit&) {
+    }
+    EXPECT_TRUE(run.backend.FirstWith("Disk Drive Not Ready - Insert Disk In Drive"));
+    EXPECT_TRUE(run.backend.FirstWith(c.shown));
+    EXPECT_EQ(run.program->State().settings.DefaultDrive, "disks/HOLIDAY/");
+  }
+}
+
 TEST(DefaultDriveText, RunsUpToTheFrameAndKeepsTheEndOfALongerDrive) {
   struct Case {
     std::string drive, shown;

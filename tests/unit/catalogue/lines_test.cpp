@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue/reading_rule.h"
+#include "dos/dir.h"
 #include "support/case_name.h"
 
 namespace catalogue {
@@ -117,6 +118,30 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase{"Folder", "PICS         <DIR>      07-05-98  12:00p\r\n", "   k"},
                     EntryCase{"NoSizeAtAll", "X\r\n", "   k"}),
                          testsupport::ByName());
+
+// A size as the lister writes it, read back into the size field: 10 GB and
+// more no longer fit the listing's ten columns and are written whole.
+TEST(ListedSize, ReadsBackInItsUnit) {
+  const struct {
+    uint64_t bytes;
+    const char* sizeField;
+  } cases[] = {
+      {9999999999, "9.9G"}, {10000000000, " 10G"}, {12000000000, " 12G"}, {123456789012, "123G"},
+      {999999999999, "999G"}, {1500000000000, "1.5T"}, {12000000000000, " 12T"},
+  };
+  for (const auto& c : cases) {
+    dos::Listing listing;
+    listing.label = "HOLIDAY";
+    dos::Listing::Entry entry;
+    entry.shortName = "HUGE.GIF";
+    entry.size = c.bytes;
+    listing.entries = {entry};
+    const std::string text = dos::FormatListing(listing);
+    TextSource source(text);
+    for (int header = 0; header < 5; ++header) ReadItemFrom(source);
+    EXPECT_EQ(CatalogueLineFromEntry(ReadItemFrom(source), "HOLIDAY").substr(10, 4), c.sizeField) << c.bytes;
+  }
+}
 
 TEST(EntryLineTest, BaseNameKeptExtensionDropped) {
   EXPECT_EQ(CatalogueLineFromEntry("SUNSET   GIF     345678 07-05-98  12:00p", "HOLIDAY"),

@@ -186,6 +186,8 @@ struct FailureCase {
   std::vector<std::pair<std::string, std::optional<std::string>>> files;  // nullopt: removed
   int mode;
   int error;
+  // A settings file cut short keeps what stood before the cut: its drive.
+  const char* driveRead = nullptr;
 };
 
 class StatusFailure : public ComputeStatusTest, public testing::WithParamInterface<FailureCase> {};
@@ -209,8 +211,15 @@ TEST_P(StatusFailure, ReportsAndKeepsWhatWasThere) {
   EXPECT_EQ(session.errors, std::vector<int>{GetParam().error});
   EXPECT_EQ(status.FileCountText, before.FileCountText);
   EXPECT_EQ(status.VolumeCountText, before.VolumeCountText);
-  EXPECT_EQ(settings.DefaultDrive, settingsBefore.DefaultDrive);
-  EXPECT_EQ(settings.record.bytes, settingsBefore.record.bytes);
+  if (GetParam().driveRead) {
+    EXPECT_EQ(settings.DefaultDrive, GetParam().driveRead);
+    EXPECT_EQ(settings.record.Text(1), FixedText(GetParam().driveRead, 30));
+  } else {
+    EXPECT_EQ(settings.DefaultDrive, settingsBefore.DefaultDrive);
+    EXPECT_EQ(settings.record.bytes, settingsBefore.record.bytes);
+  }
+  EXPECT_EQ(settings.FilePattern, settingsBefore.FilePattern);
+  EXPECT_EQ(settings.PrinterSetup, settingsBefore.PrinterSetup);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,7 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailureCase{"MissingSettings", {{"GIF.CFG", std::nullopt}}, 0, dos::kFileNotFound},
                     FailureCase{"MissingSettingsOnly", {{"GIF.CFG", std::nullopt}}, 1, dos::kFileNotFound},
                     FailureCase{"FourSettingsLines", {{"GIF.CFG", Quoted({"C:", "", "", "15"})}}, 1,
-                                dos::kInputPastEnd},
+                                dos::kInputPastEnd, "C:"},
+                    FailureCase{"ThreeSettingsLines", {{"GIF.CFG", Quoted({"disks/", "27", ""})}}, 1,
+                                dos::kInputPastEnd, "disks/"},
                     FailureCase{"MissingVolumeFile",
                                 {{"GIF.VOL", std::nullopt}, {"GIF.CAT", Quoted(CatalogueLines(9, 1000, "W"))}}, 0,
                                 dos::kFileNotFound}),

@@ -38,8 +38,13 @@ struct RowCase {
 
 class StatusRow : public testing::TestWithParam<RowCase> {};
 
-TEST_P(StatusRow, EveryFigureShowsWholeAndTheLabelsKeepTheirColumns) {
-  EXPECT_EQ(Row(GetParam().status), GetParam().row);
+TEST_P(StatusRow, EveryFigureShowsWholeAndNeverTouchesTheNextLabel) {
+  const std::string row = Row(GetParam().status);
+  EXPECT_EQ(row, GetParam().row);
+  // One blank at least before each label that follows a figure, two before the date.
+  EXPECT_EQ(row.substr(14, 1), " ");
+  EXPECT_EQ(row.substr(29, 1), " ");
+  EXPECT_EQ(row.substr(47, 2), "  ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,15 +53,20 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"NoCatalogue", CatalogueStatus{}, "   Vol #0      Files #0       Bytes #0           "},
         RowCase{"Demo", Counted(1, 345, 4140), "   Vol # 1     Files # 345    Bytes # 4.1 M      "},
         // The widest figures that fit are shown as they always were.
-        RowCase{"WidestThatFit", Counted(999999, 9999999, 9999999999),
-                "   Vol # 999999Files # 9999999Bytes # 9999999.9 M"},
+        RowCase{"WidestThatFit", Counted(99999, 999999, 9999999),
+                "   Vol # 99999 Files # 999999 Bytes # 9999.9 M   "},
+        // A million files: the figure would run into "Bytes #".
+        RowCase{"AMillionFiles", Counted(20295, 1030007, 1028976900),
+                "   Vol # 20295 Files # 1.0 M  Bytes # 1028.9 G   "},
+        RowCase{"OneMoreThanFits", Counted(100000, 1000000, 100000000),
+                "   Vol # 0.1 M Files # 1.0 M  Bytes # 100.0 G    "},
         RowCase{"TenMillionLines", Counted(20295, 10147509, 5073754512),
-                "   Vol # 20295 Files # 10.1 M Bytes # 5073754.5 M"},
+                "   Vol # 20295 Files # 10.1 M Bytes # 5073.7 G   "},
         RowCase{"AMillionVolumes", Counted(1000000, 10, 10), "   Vol # 1.0 M Files # 10     Bytes # .0 M       "},
         RowCase{"SizeBeyondItsRoom", Counted(1, 99999999, 99999999999),
                 "   Vol # 1     Files # 99.9 M Bytes # 99999.9 G  "},
         RowCase{"Largest64Bit", Counted(INT64_MAX, INT64_MAX, INT64_MAX),
-                "   Vol # 9.2 E Files # 9.2 E  Bytes # 9223372.0 P"}),
+                "   Vol # 9.2 E Files # 9.2 E  Bytes # 9223.3 E   "}),
     [](const testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 
 // The delete screen's figures: blanks after each up to the next label's
@@ -65,8 +75,7 @@ TEST(PaddedStatusRow, BlanksStopAtTheNextLabelAndAFigureNeverTouchesIt) {
   const RowCase cases[] = {
       {"NoCatalogue", CatalogueStatus{}, "   Vol #0      Files #0       Bytes #0           "},
       {"Demo", Counted(1, 345, 4140), "   Vol # 1     Files # 345    Bytes # 4.1 M      "},
-      // Filled its room exactly on the main status line: here one blank
-      // is kept before the next label.
+      // A figure as wide as the room up to the next label would touch it.
       {"FilesFillTheirRoom", Counted(3, 2000000, 100), "   Vol # 3     Files # 2.0 M  Bytes # .1 M       "},
       {"VolumesFillTheirRoom", Counted(999999, 1, 1), "   Vol # 0.9 M Files # 1      Bytes # .0 M       "},
       // Eleven characters of size with its two blanks would wipe the date.

@@ -1,6 +1,8 @@
 #include "dos/dir.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,8 +95,10 @@ TEST_P(DirSizeTest, SizeEndsAtColumnTwentyTwo) {
   const std::string& entry = lines[5];
   std::string digits =
       GetParam().sizeField ? GetParam().sizeField : std::to_string(GetParam().size);
-  EXPECT_EQ(entry.substr(22 - digits.size(), digits.size()), digits) << entry;
-  EXPECT_EQ(entry[22], ' ');
+  // Ten digits end at column 22; more start at 13 and push the date right.
+  const size_t end = std::max<size_t>(22, 12 + digits.size());
+  EXPECT_EQ(entry.substr(end - digits.size(), digits.size()), digits) << entry;
+  EXPECT_EQ(entry[end], ' ');
   EXPECT_EQ(entry.substr(16, 3), GetParam().kValue) << entry;
   EXPECT_EQ(entry.find(','), std::string::npos);
 }
@@ -103,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DirSizeTest,
                          ::testing::Values(SizeCase{0, "   "}, SizeCase{999, "   "},
                                            SizeCase{1000, "  1"}, SizeCase{999999, "999"},
                                            SizeCase{1234567, "234"}, SizeCase{9999999999, "999"},
-                                           SizeCase{10000500000, "999", "9999999999"}),
+                                           SizeCase{10000500000, "050"}, SizeCase{123456789012, "567"}),
                          [](const auto& info) { return "Bytes" + std::to_string(info.param.size); });
 
 TEST(DirFormatTest, LineBreaksInTextCannotAddLines) {
@@ -128,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Labels, LabelTest,
                                            LabelCase{"a.b,c\"d*e", "A_B_C_D_E"},
                                            LabelCase{"summer-holiday-2024", "SUMMER-HOLI"},
                                            LabelCase{"caf\xc3\xa9 bar", "CAF_ BAR"},
+                                           LabelCase{" lead", "LEAD"}, LabelCase{"  two  blanks", "TWO  BLANKS"},
                                            LabelCase{"", "NO_NAME"}, LabelCase{"   ", "NO_NAME"}),
                          [](const auto& info) { return testsupport::Spelled(info.param.raw); });
 
@@ -164,7 +169,7 @@ class DirCommandTest : public DosTest {
     folder.Write("disks/Holiday/.hidden.gif", "x");
     folder.Write("disks/Holiday/Pics/deep.gif", "x");
     std::filesystem::create_directory(folder.Path() / "disks/Holiday/folder.gif");
-    ::symlink("/nonexistent", (folder.Path() / "disks/Holiday/broken.gif").c_str());
+    std::filesystem::create_symlink("/nonexistent", folder.Path() / "disks/Holiday/broken.gif");
     dos.SetMediaFinder([this] { return media; });
   }
   std::vector<std::string> Listing(const std::string& line) {
@@ -371,8 +376,8 @@ TEST_F(DirCommandTest, AFolderListedButNotSearchedIsNotRead) {
 // What is no regular file stays out of the listing and does not stop it.
 TEST_F(DirCommandTest, NoRegularFilesAreLeftOutWithoutFailing) {
   ::mkfifo((folder.Path() / "disks/Holiday/pipe.gif").c_str(), 0644);
-  ::symlink("loop.gif", (folder.Path() / "disks/Holiday/loop.gif").c_str());
-  ::symlink("sunset.gif", (folder.Path() / "disks/Holiday/link.gif").c_str());
+  std::filesystem::create_symlink("loop.gif", folder.Path() / "disks/Holiday/loop.gif");
+  std::filesystem::create_symlink("sunset.gif", folder.Path() / "disks/Holiday/link.gif");
   auto lines = Listing("DIR disks/Holiday/*.GIF > TempDir");
   EXPECT_EQ(Entries(lines), (std::vector<std::string>{"LINK     GIF", "LONGNA~1 GIF", "MOON     GIF",
                                                       "SUNSET   GIF"}));

@@ -51,6 +51,37 @@ TEST(PageHeader, HeaderLineCarriesTheTotalsInTheirFields) {
   EXPECT_TRUE(wide.ends_with("Page %1000")) << wide;
 }
 
+// Figures too wide for their fields print whole, and the line still keeps
+// to the page: the blanks between the pieces give way.
+TEST(PageHeader, WideFiguresKeepTheLineWithinThePageWidth) {
+  struct Case {
+    const char* name;
+    output::PageTotals totals;
+    int page;
+    std::vector<std::string> pieces;  // each whole, in this order, the last ending the line
+  };
+  const Case cases[] = {
+      {"Usual", {"Sat 12/12/26", 2, 9, " .5 M"}, 1, {"Vol #     2", "Files #      9", "Bytes #    0.5 M", "Page   1"}},
+      {"AMillionFiles", {"Sun 12/13/26", 20295, 1030007, " 499910.5 M"}, 5151,
+       {"Vol # %20,295", "Files # %1,030,007", "Bytes # %499910.5 M", "Page %5151"}},
+      {"LongDate", {"Wednesday 12/30/26", 123456, 98765432, " 9876543.2 M"}, 493828,
+       {"Vol # %123,456", "Files # %98,765,432", "Bytes # %9876543.2 M", "Page %493828"}},
+  };
+  for (const Case& c : cases) {
+    const std::string line = output::HeaderLine(c.totals, c.page);
+    EXPECT_LE(line.size(), static_cast<size_t>(output::kPrintWidth)) << c.name << ": " << line;
+    EXPECT_TRUE(line.starts_with("    PICTDEX V1.1 ")) << c.name << ": " << line;
+    size_t at = 0;
+    for (const std::string& piece : c.pieces) {
+      const size_t found = line.find(piece, at);
+      ASSERT_NE(found, std::string::npos) << c.name << ": " << piece << " in " << line;
+      EXPECT_EQ(line[found - 1], ' ') << c.name << ": " << piece;
+      at = found + piece.size();
+    }
+    EXPECT_EQ(at, line.size()) << c.name;
+  }
+}
+
 TEST(PageHeader, HeadingsStandOverTheFourColumns) {
   const auto lines = output::PageHeader({"Sat 12/12/26", 1, 1, " .5 M"}, 3);
   ASSERT_EQ(lines.size(), 4u);
