@@ -89,8 +89,9 @@ std::vector<std::string> ItemsOf(std::string_view line) {
 }
 
 // What is wrong with the shape of one physical line: its quotes and line end.
-// Gives the text inside the quotes when they are right.
-std::optional<std::string_view> QuotedText(std::string_view line,
+// Gives the text inside the quotes when they are right. A quote inside that
+// splits the line into `items` items has been said already, once.
+std::optional<std::string_view> QuotedText(std::string_view line, size_t items,
                                            const std::function<void(const std::string&)>& fault) {
   std::string_view body = line;
   if (body.ends_with('\n')) {
@@ -108,7 +109,7 @@ std::optional<std::string_view> QuotedText(std::string_view line,
   }
   body = body.substr(1, body.size() - 2);
   if (body.find('"') != std::string_view::npos) {
-    fault("has a quote inside its text");
+    if (items <= 1) fault("has a quote inside its text");
     return std::nullopt;
   }
   return body;
@@ -297,10 +298,7 @@ int Check(const Folder& folder, bool repair, Io io) {
   bool vol = find(catalogue::kVolumeFile);
   bool cfg = find(catalogue::kSettingsFile);
   dos::Dos dos(folder);
-  if (!cat && !vol && !cfg) {
-    io.err << "pictdex: no catalogue in " << Printable(folder.string()) << "\n";
-    return kTrouble;
-  }
+  if (!cat && !vol && !cfg) return NoCatalogue(io, folder);
   // The files as they stand between two changes; a change cut short is one
   // fault, not the many its half-written files would show.
   std::optional<dos::Dos::Hold> hold = HoldFolder(folder, HoldFor::Checking, io);
@@ -327,7 +325,11 @@ int Check(const Folder& folder, bool repair, Io io) {
     bool ok = ScanLines(dos, catalogue::kCatalogueFile, io, report,
                         [&](int64_t number, std::string_view line, const auto& items, auto& fault) {
                           ++catalogueLines;
-                          if (auto text = QuotedText(line, fault)) CatalogueLineFaults(*text, fault);
+                          auto text = QuotedText(line, items.size(), fault);
+                          if (text) CatalogueLineFaults(*text, fault);
+                          // A line that is no quoted text has had its fault: its
+                          // pieces are no volume's lines to count again.
+                          if (!text) return;
                           for (const auto& item : items) {
                             Tally& t = tallies[std::string(catalogue::CatalogueLineVolume(item))];
                             if (!t.firstLine) t.firstLine = number;
@@ -348,7 +350,7 @@ int Check(const Folder& folder, bool repair, Io io) {
   if (vol) {
     bool ok = ScanLines(dos, catalogue::kVolumeFile, io, report,
                         [&](int64_t number, std::string_view line, const auto& items, auto& fault) {
-                          auto text = QuotedText(line, fault);
+                          auto text = QuotedText(line, items.size(), fault);
                           if (number == 1) {
                             if (!text || *text != catalogue::HeaderLine())
                               fault("is not the header line of 26 blanks");

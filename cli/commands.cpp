@@ -45,9 +45,8 @@ struct CatalogueFile {
 
 CatalogueFile LocateCatalogue(const Folder& folder, Io io) {
   CatalogueFile found;
-  if (!FileIn(folder, catalogue::kCatalogueFile) && !FileIn(folder, catalogue::kSettingsFile)) {
-    io.err << "pictdex: no catalogue in " << Printable(folder.string()) << " (no "
-           << catalogue::kCatalogueFile << " nor " << catalogue::kSettingsFile << ")\n";
+  if (HasNoCatalogue(folder)) {
+    NoCatalogue(io, folder);
     found.usable = false;
     return found;
   }
@@ -154,9 +153,16 @@ int Search(const Folder& folder, const std::vector<std::string>& patterns, const
       return kTrouble;
     }
   }
+  const std::set<std::string> catalogued = CataloguedVolumes(folder);
+  if (filter.volume && std::none_of(catalogued.begin(), catalogued.end(), [&](const std::string& name) {
+        return !Trimmed(name).empty() && filter.VolumePasses(name);
+      })) {
+    io.err << "pictdex: no volume " << Printable(*filter.volume) << "\n";
+    return kNone;
+  }
   if (!cat.path) return kNone;
   const std::string extension = PictureExtension(folder);
-  if (facts.Usable()) facts.KeepVolumes(CataloguedVolumes(folder));
+  if (facts.Usable()) facts.KeepVolumes(catalogued);
 
   // The lines found, in catalogue order, each with its facts where known
   // and how often GIF.CAT holds it.
@@ -273,26 +279,38 @@ int Dupes(const Folder& folder, Io io) {
   if (!cat.usable) return kTrouble;
   if (!cat.path) return kNone;
   Facts facts(folder, io.err);
-  // The catalogue is sorted by name, then size: the copies of one picture
-  // stand together, so one group at a time is all that is held.
+  // Where GIF.DB knows both copies, a copy is the same whole name (in any
+  // case, as FAT compares names) and exact size, whatever their 8.3 names
+  // ("Beach at noon.GIF" is BEACHA~1 on one disk and BEACHA~2 on another).
+  // Elsewhere the catalogue is sorted by name, then size: the copies of one
+  // picture stand together, so one group at a time is all that is held.
   std::string key, previous;
   struct Copy {
     std::string volume;
     std::optional<int64_t> size;  // exact, where GIF.DB knows it
   };
   std::vector<Copy> copies;
+  struct Known {
+    std::string picture;  // the first copy's name and size columns
+    std::string longName;
+    std::vector<std::string> volumes;
+  };
+  std::map<std::pair<std::string, int64_t>, Known> known;
   bool sorted = true;
   int64_t groups = 0;
-  auto print = [&](const std::vector<std::string>& volumes) {
+  auto print = [&](std::string_view picture, const std::vector<std::string>& volumes, std::string_view longName) {
     // The catalogue's own columns: name, size, then each volume 11 wide.
-    std::string line = catalogue::FixedText(key, catalogue::kSizeColumn + catalogue::kSizeFieldWidth);
+    std::string line = catalogue::FixedText(picture, catalogue::kSizeColumn + catalogue::kSizeFieldWidth);
     for (const auto& v : volumes) line += "  " + catalogue::FixedText(v, 11);
-    io.out << Printable(Trimmed(line)) << '\n';
+    io.out << Printable(longName.empty() ? Trimmed(line) : line);
+    if (!longName.empty()) io.out << "  " << PrintableUtf8(longName);
+    io.out << '\n';
     ++groups;
   };
   auto flush = [&] {
     // Copies whose exact sizes differ are different pictures; a copy of
-    // unknown exact size may be a copy of any of them.
+    // unknown exact size may be a copy of any of them. Copies all known are
+    // compared by their whole names instead.
     std::set<int64_t> sizes;
     for (const auto& c : copies)
       if (c.size) sizes.insert(*c.size);
@@ -300,11 +318,13 @@ int Dupes(const Folder& folder, Io io) {
     if (kinds.empty()) kinds.push_back(std::nullopt);
     for (const auto& kind : kinds) {
       std::vector<std::string> volumes;
+      bool unknown = false;
       for (const auto& c : copies)
-        if ((!c.size || !kind || *c.size == *kind) &&
-            std::find(volumes.begin(), volumes.end(), c.volume) == volumes.end())
-          volumes.push_back(c.volume);
-      if (volumes.size() > 1) print(volumes);
+        if (!c.size || !kind || *c.size == *kind) {
+          unknown = unknown || !c.size;
+          if (std::find(volumes.begin(), volumes.end(), c.volume) == volumes.end()) volumes.push_back(c.volume);
+        }
+      if (unknown && volumes.size() > 1) print(key, volumes, {});
     }
     copies.clear();
   };
@@ -318,10 +338,21 @@ int Dupes(const Folder& folder, Io io) {
       key = picture;
     }
     Copy copy{std::string(catalogue::CatalogueLineVolume(item)), std::nullopt};
-    if (auto known = facts.Of(item)) copy.size = known->size;
+    if (auto whole = facts.Of(item); whole && !whole->longName.empty()) {
+      copy.size = whole->size;
+      Known& same = known[{dos::UpperAscii(whole->longName), whole->size}];
+      if (same.volumes.empty()) {
+        same.picture = std::string(picture);
+        same.longName = whole->longName;
+      }
+      if (std::find(same.volumes.begin(), same.volumes.end(), copy.volume) == same.volumes.end())
+        same.volumes.push_back(copy.volume);
+    }
     copies.push_back(std::move(copy));
   });
   flush();
+  for (const auto& [whole, same] : known)
+    if (same.volumes.size() > 1) print(same.picture, same.volumes, same.longName);
   if (!ok) return kTrouble;
   if (!sorted)
     io.err << "pictdex: " << catalogue::kCatalogueFile
@@ -333,15 +364,14 @@ int Export(const Folder& folder, ExportFormat format, Io io) {
   auto cat = LocateCatalogue(folder, io);
   if (!cat.usable) return kTrouble;
   Facts facts(folder, io.err);
-  // A catalogue with GIF.DB has the pictures' facts as further fields; one
-  // made before it is exported as it always was.
-  const bool withFacts = facts.Usable();
+  // The same columns whatever the folder holds: the pictures' facts from
+  // GIF.DB are empty (CSV) or null (JSON) where it does not know them, or
+  // where there is no GIF.DB at all, so a script reads every export alike.
   bool json = format == ExportFormat::Json;
   if (json)
     io.out << "[";
   else
-    io.out << (withFacts ? "name,size_k,volume,long_name,folder,size,modified,width,height\r\n"
-                         : "name,size_k,volume\r\n");
+    io.out << "name,size_k,volume,long_name,folder,size,modified,width,height\r\n";
   bool first = true;
   auto each = [&](const std::string& item) {
     std::string_view name = catalogue::BaseNameOf(item);
@@ -361,26 +391,23 @@ int Export(const Folder& folder, ExportFormat format, Io io) {
       line["size_k"] = k;
       line["volume"] = JsonText(Trimmed(volume));
       // Every field typed; null where GIF.DB does not know it.
-      if (withFacts) {
-        line["long_name"] = known ? nlohmann::ordered_json(PrintableUtf8(known->longName, Encoding::Utf8)) : nullptr;
-        line["folder"] = known ? nlohmann::ordered_json(PrintableUtf8(known->folder, Encoding::Utf8)) : nullptr;
-        line["size"] = known ? nlohmann::ordered_json(known->size) : nullptr;
-        line["modified"] = modified.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(modified);
-        line["width"] = known && known->width ? nlohmann::ordered_json(*known->width) : nullptr;
-        line["height"] = known && known->height ? nlohmann::ordered_json(*known->height) : nullptr;
-      }
+      line["long_name"] = known ? nlohmann::ordered_json(PrintableUtf8(known->longName, Encoding::Utf8)) : nullptr;
+      line["folder"] = known ? nlohmann::ordered_json(PrintableUtf8(known->folder, Encoding::Utf8)) : nullptr;
+      line["size"] = known ? nlohmann::ordered_json(known->size) : nullptr;
+      line["modified"] = modified.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(modified);
+      line["width"] = known && known->width ? nlohmann::ordered_json(*known->width) : nullptr;
+      line["height"] = known && known->height ? nlohmann::ordered_json(*known->height) : nullptr;
       io.out << (first ? "\n  " : ",\n  ")
              << line.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
     } else {
-      io.out << CsvField(Trimmed(name)) << ',' << k << ',' << CsvField(Trimmed(volume));
-      if (withFacts) io.out << ',';
+      io.out << CsvField(Trimmed(name)) << ',' << k << ',' << CsvField(Trimmed(volume)) << ',';
       if (known) {
         io.out << CsvText(known->longName) << ',' << CsvText(known->folder) << ',' << known->size << ','
                << modified << ',';
         if (known->width) io.out << *known->width;
         io.out << ',';
         if (known->height) io.out << *known->height;
-      } else if (withFacts) {
+      } else {
         io.out << ",,,,,";
       }
       io.out << "\r\n";
@@ -413,10 +440,12 @@ int Init(const Folder& folder, const std::optional<std::string>& drive, Io io) {
     auto u = static_cast<unsigned char>(c);
     return u < 0x20 || u == 0x7f || c == '"';
   });
-  bool shaped = !text.empty() && (text.back() == '/' || text.back() == ':' || text.back() == '\\');
-  if (!printable || !shaped || text.size() > 30) {
+  // A folder, image or device path is taken as `read` takes it: a drive
+  // text ends in "/", so one is added where it is missing.
+  if (!text.empty() && text.back() != '/' && text.back() != ':' && text.back() != '\\') text += '/';
+  if (!printable || text.empty() || text.size() > 30) {
     io.err << "pictdex: not a drive: " << Printable(text)
-           << " (a drive is A: or B:, or a folder ending in /, of at most 30 characters)\n";
+           << " (a drive is A: or B:, or a folder, disk image or device, of at most 30 characters)\n";
     return kTrouble;
   }
   // A settings file that appears meanwhile is not overwritten either.

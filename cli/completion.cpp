@@ -21,6 +21,7 @@ struct Command {
   std::string name, description;
   std::vector<Word> options;
   bool volumeArgument = false;  // its positional arguments name volumes
+  bool pathArgument = false;    // its positional arguments are paths
 };
 
 std::vector<Word> OptionsOf(const CLI::App& app) {
@@ -51,10 +52,12 @@ void ChoicesOf(std::vector<Word>& words, const std::string& command, const Compl
 std::vector<Command> CommandsOf(const CLI::App& app, const CompletionHints& hints) {
   std::vector<Command> commands;
   for (const CLI::App* sc : app.get_subcommands([](const CLI::App* a) { return !a->get_group().empty(); })) {
-    Command c{sc->get_name(), sc->get_description(), OptionsOf(*sc), false};
+    Command c{sc->get_name(), sc->get_description(), OptionsOf(*sc), false, false};
     ChoicesOf(c.options, c.name, hints);
-    for (const CLI::Option* o : sc->get_options())
+    for (const CLI::Option* o : sc->get_options()) {
       if (o->get_positional() && o->get_option_text() == hints.volumePlaceholder) c.volumeArgument = true;
+      if (o->get_positional() && hints.IsPath(o->get_option_text())) c.pathArgument = true;
+    }
     commands.push_back(std::move(c));
   }
   return commands;
@@ -76,6 +79,9 @@ std::string Quoted(const std::string& text) {
 // Volume names may hold blanks: one a line.
 constexpr const char* kVolumeReply =
     "local IFS=$'\\n'; COMPREPLY=($(compgen -W \"$(_pictdex_volumes \"$dir\")\" -- \"$cur\"))";
+// Files and folders, shown as bash shows file names (a folder with its "/").
+constexpr const char* kPathReply =
+    "compopt -o filenames 2>/dev/null; local IFS=$'\\n'; COMPREPLY=($(compgen -f -- \"$cur\"))";
 
 std::string Bash(const std::vector<Word>& top, const std::vector<Command>& commands, const CompletionHints& hints) {
   std::ostringstream s;
@@ -116,6 +122,8 @@ std::string Bash(const std::vector<Word>& top, const std::vector<Command>& comma
       s << "COMPREPLY=($(compgen -W " << Quoted(Joined(w.choices)) << " -- \"$cur\"))";
     } else if (w.placeholder == hints.volumePlaceholder) {
       s << kVolumeReply;
+    } else if (hints.IsPath(w.placeholder)) {
+      s << kPathReply;
     } else {
       s << "COMPREPLY=()";
     }
@@ -134,9 +142,9 @@ std::string Bash(const std::vector<Word>& top, const std::vector<Command>& comma
     std::vector<std::string> words;
     for (const Word& w : c.options) words.push_back(w.name);
     s << "    " << c.name << ") ";
-    if (c.volumeArgument) {
+    if (c.volumeArgument || c.pathArgument) {
       s << "if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W " << Quoted(Joined(words))
-        << " -- \"$cur\")); else " << kVolumeReply << "; fi";
+        << " -- \"$cur\")); else " << (c.volumeArgument ? kVolumeReply : kPathReply) << "; fi";
     } else {
       s << "COMPREPLY=($(compgen -W " << Quoted(Joined(words)) << " -- \"$cur\"))";
     }
@@ -151,8 +159,9 @@ std::string Bash(const std::vector<Word>& top, const std::vector<Command>& comma
 // How zsh's _arguments takes an option: -C[description]:placeholder:action
 std::string ZshOption(const Word& w, const CompletionHints& hints) {
   std::string desc = w.description;
+  // Brackets and colons end a part of the spec; an apostrophe is quoted whole.
   for (char& c : desc)
-    if (c == '[' || c == ']' || c == ':' || c == '\'') c = ' ';
+    if (c == '[' || c == ']' || c == ':') c = ' ';
   std::string entry = w.name + "[" + desc + "]";
   if (!w.takesValue) return Quoted(entry);
   std::string action = "";
@@ -162,6 +171,8 @@ std::string ZshOption(const Word& w, const CompletionHints& hints) {
     action = "(" + Joined(w.choices) + ")";
   } else if (w.placeholder == hints.volumePlaceholder) {
     action = "_pictdex_volumes";
+  } else if (hints.IsPath(w.placeholder)) {
+    action = "_files";
   }
   return Quoted(entry + ":" + (w.placeholder.empty() ? "value" : w.placeholder) + ":" + action);
 }
@@ -200,6 +211,7 @@ std::string Zsh(const std::vector<Word>& top, const std::vector<Command>& comman
     s << "        " << c.name << ") _arguments";
     for (const Word& w : c.options) s << " " << ZshOption(w, hints);
     if (c.volumeArgument) s << " '*:volume:_pictdex_volumes'";
+    if (c.pathArgument) s << " '*:path:_files'";
     s << " ;;\n";
   }
   s << "      esac ;;\n"
@@ -234,6 +246,8 @@ std::string Fish(const std::vector<Word>& top, const std::vector<Command>& comma
         s << " -x -a " << Quoted(Joined(w.choices));
       } else if (w.placeholder == hints.volumePlaceholder) {
         s << " -x -a '(__pictdex_volumes)'";
+      } else if (hints.IsPath(w.placeholder)) {
+        s << " -r -F";
       } else {
         s << " -r";
       }
@@ -246,6 +260,7 @@ std::string Fish(const std::vector<Word>& top, const std::vector<Command>& comma
     const std::string in = "__fish_seen_subcommand_from " + c.name;
     for (const Word& w : c.options) option(w, in);
     if (c.volumeArgument) s << "complete -c pictdex -n " << Quoted(in) << " -a '(__pictdex_volumes)'\n";
+    if (c.pathArgument) s << "complete -c pictdex -n " << Quoted(in) << " -F\n";
   }
   return s.str();
 }

@@ -17,6 +17,14 @@ struct CompletionHints {
   // The placeholder (option_text) of values that name a catalogued volume:
   // completed from `pictdex volumes` in the folder -C names.
   std::string volumePlaceholder = "VOLUME";
+  // The placeholders of values that are paths (a drive, folder, disk image
+  // or device): completed from the files and folders where the shell stands.
+  std::vector<std::string> pathPlaceholders = {"PATH", "DRIVE"};
+  bool IsPath(const std::string& placeholder) const {
+    for (const std::string& p : pathPlaceholders)
+      if (p == placeholder) return true;
+    return false;
+  }
   std::string folderOption = "-C";
 };
 

@@ -76,7 +76,9 @@ std::optional<std::pair<int, int>> ParseDimensions(std::string_view text) {
 }
 
 bool FactFilter::VolumePasses(std::string_view volumeName) const {
-  return !volume || Trimmed(volumeName) == Trimmed(catalogue::VolumeName(*volume));
+  // Regardless of case, as DOS compares names.
+  return !volume ||
+         dos::UpperAscii(Trimmed(volumeName)) == dos::UpperAscii(Trimmed(catalogue::VolumeName(*volume)));
 }
 
 bool FactFilter::Passes(const catalogue::PictureFacts& f) const {

@@ -31,7 +31,7 @@ struct FactFilter {
   std::optional<int64_t> larger, smaller;  // bytes, exclusive
   std::optional<int64_t> since, until;     // from the first second of `since` to the last of `until`
   std::optional<std::pair<int, int>> atLeast;
-  std::optional<std::string> volume;  // a label, compared as the catalogue names volumes
+  std::optional<std::string> volume;  // a volume's name (code page 437), in any case
   bool OnFacts() const { return larger || smaller || since || until || atLeast; }
   // A picture of these facts passes.
   bool Passes(const catalogue::PictureFacts& f) const;

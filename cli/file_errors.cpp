@@ -2,8 +2,10 @@
 
 #include <ostream>
 
+#include "catalogue/file_names.h"
 #include "cli/text_out.h"
 #include "dos/errors.h"
+#include "dos/names.h"
 
 namespace cli {
 
@@ -26,6 +28,16 @@ std::string DosErrorText(int number) {
 int FileError(Io io, std::string_view name, int dosError) {
   io.err << "pictdex: " << Printable(name) << ": " << DosErrorText(dosError) << "\n";
   return kTrouble;
+}
+
+int NoCatalogue(Io io, const Folder& folder) {
+  io.err << "pictdex: no catalogue in " << Printable(folder.string()) << " (no " << catalogue::kCatalogueFile
+         << " nor " << catalogue::kSettingsFile << "); `pictdex init` starts one\n";
+  return kTrouble;
+}
+
+bool HasNoCatalogue(const Folder& folder) {
+  return !dos::FindNoCase(folder, catalogue::kCatalogueFile) && !dos::FindNoCase(folder, catalogue::kSettingsFile);
 }
 
 }  // namespace cli

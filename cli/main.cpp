@@ -95,7 +95,9 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     command->add_option("--until", until, "Only pictures dated DATE or earlier")->option_text("DATE");
     command->add_option("--at-least", atLeast, "Only pictures of at least W pixels by H (1024x768)")
         ->option_text("WxH");
-    command->add_option("--volume", volumeLabel, "Only pictures on the volume LABEL")->option_text("VOLUME");
+    command->add_option("--volume", volumeLabel,
+                        "Only pictures on VOLUME, named as `pictdex volumes` shows it, in any case")
+        ->option_text("VOLUME");
   };
   addFilters(find);
   auto* show = app.add_subcommand("show", "The pictures find finds, each with its thumbnail drawn in the terminal");
@@ -124,21 +126,21 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   std::vector<std::string> paths;
   auto* read = app.add_subcommand(
       "read", "Reads each disk as a volume into the catalogue, as the read-volume screen does");
-  read->add_option("PATH", paths, "A: or B:, or a folder, disk image or device")->required();
+  read->add_option("PATH", paths, "A: or B:, or a folder, disk image or device")->required()->option_text("PATH");
   bool noThumbnails = false;
   read->add_flag("--no-thumbnails", noThumbnails,
                  "Keep the pictures' dimensions but make no thumbnails (a read as fast as a listing)");
   std::vector<std::string> labels;
   auto* deleteCmd = app.add_subcommand("delete", "Deletes each volume from the catalogue");
-  deleteCmd->add_option("LABEL", labels, "The volume's name exactly as `pictdex volumes` shows it")
+  deleteCmd->add_option("VOLUME", labels, "The volume's name exactly as `pictdex volumes` shows it")
       ->required()
       ->option_text("VOLUME");
   bool repair = false;
   check->add_flag("--repair", repair, "Drops what GIF.DB holds of volumes that GIF.VOL does not");
   std::optional<std::string> drive;
   auto* init = app.add_subcommand("init", "Writes a settings file GIF.CFG where none exists");
-  init->add_option("--drive", drive, "The default drive: A:, B: or a folder ending in /")
-      ->option_text("D");
+  init->add_option("--drive", drive, "The default drive: A:, B:, or a folder, disk image or device")
+      ->option_text("DRIVE");
 
   // The shells' completion scripts, made from the definition above at build time.
   std::string completionShell;
@@ -146,6 +148,10 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
       ->check(CLI::IsMember({"bash", "zsh", "fish"}))
       ->group("");
 
+  // Every complaint of the command line starts as the program's others do.
+  app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
+    return "pictdex: " + CLI::FailureMessage::simple(failed, e);
+  });
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -180,7 +186,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     if (!since.empty() && !(filter.since = ParseDate(since))) return bad("--since", since);
     if (!until.empty() && !(filter.until = ParseDate(until))) return bad("--until", until);
     if (!atLeast.empty() && !(filter.atLeast = ParseDimensions(atLeast))) return bad("--at-least", atLeast);
-    if (!volumeLabel.empty()) filter.volume = volumeLabel;
+    // Typed as `volumes` shows it, in any locale: the catalogue's code page 437.
+    if (!volumeLabel.empty()) filter.volume = TypedName(volumeLabel).value_or(volumeLabel);
   }
   if ((*find || *show) && patterns.empty() && !filter.OnFacts() && !filter.volume) {
     err << "pictdex: " << commandName

@@ -154,4 +154,31 @@ std::optional<std::string> FromLocale(std::string_view typed) {
   return out;
 }
 
+std::optional<std::string> TypedName(std::string_view typed) {
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  size_t plain = 0;  // where the text not yet taken starts
+  auto takePlain = [&](size_t end) {
+    const std::optional<std::string> part = FromLocale(typed.substr(plain, end - plain));
+    if (part) out += *part;
+    return part.has_value();
+  };
+  for (size_t i = 0; i < typed.size(); ++i) {
+    if (typed[i] != '\\' || i + 1 >= typed.size()) continue;
+    const bool byte = typed[i + 1] == 'x' && i + 3 < typed.size() && hex(typed[i + 2]) >= 0 && hex(typed[i + 3]) >= 0;
+    if (!byte && typed[i + 1] != '\\') continue;
+    if (!takePlain(i)) return std::nullopt;
+    out += byte ? static_cast<char>(hex(typed[i + 2]) * 16 + hex(typed[i + 3])) : '\\';
+    i += byte ? 3 : 1;
+    plain = i + 1;
+  }
+  if (!takePlain(typed.size())) return std::nullopt;
+  return out;
+}
+
 }  // namespace cli

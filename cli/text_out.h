@@ -41,4 +41,9 @@ std::string JsonText(std::string_view cp437);
 // 437 lacks.
 std::optional<std::string> FromLocale(std::string_view typed);
 
+// A name typed back as Printable showed it, in any locale: its escapes
+// (\xNN, \\) are the bytes they stand for, the rest is read as FromLocale
+// reads it. nullopt as FromLocale.
+std::optional<std::string> TypedName(std::string_view typed);
+
 }  // namespace cli

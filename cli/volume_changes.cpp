@@ -11,6 +11,7 @@
 #include "catalogue/file_names.h"
 #include "catalogue/facts_store.h"
 #include "catalogue/files.h"
+#include "catalogue/journal.h"
 #include "catalogue/lines.h"
 #include "catalogue/read_volume.h"
 #include "catalogue/recovery.h"
@@ -22,6 +23,7 @@
 #include "cli/file_errors.h"
 #include "cli/folder_hold.h"
 #include "cli/text_out.h"
+#include "dos/names.h"
 
 namespace cli {
 namespace {
@@ -128,16 +130,22 @@ struct ReadView : catalogue::AddVolumeView {
 }  // namespace
 
 int Read(const Folder& folder, const std::vector<std::string>& paths, Io io, bool thumbnails) {
+  if (HasNoCatalogue(folder)) return NoCatalogue(io, folder);
+  // The count makes an empty volume file where there is no catalogue yet;
+  // a read that adds nothing takes it away again.
+  const bool hadVolumeFile = dos::FindNoCase(folder, catalogue::kVolumeFile).has_value();
   const std::unique_ptr<Session> session = OpenSession(folder, io);
   if (!session) return kTrouble;
   FactsComplaint complain(io);
   ReadView quiet(complain);
   int status = kOk;
+  bool addedAny = false;
   for (const std::string& path : paths) {
     try {
       const catalogue::AddedVolume added = catalogue::ReadVolumeFromDrive(
           session->files, DriveText(path), session->settings.FilePattern, quiet, catalogue::ReadOptions{thumbnails});
       if (added.result == catalogue::AddResult::Added) {
+        addedAny = true;
         io.out << "added " << Shown(added.volumeName) << ' ' << Figures(added.fileCount, added.sizeTotal)
                << '\n';
       } else {
@@ -146,7 +154,9 @@ int Read(const Folder& folder, const std::vector<std::string>& paths, Io io, boo
       }
     } catch (const dos::RunError& e) {
       GiveUp(session->dos);
-      io.err << "pictdex: " << Printable(path) << ": " << ReadError(e.number) << "\n";
+      // "A:" names a drive with its own colon.
+      io.err << "pictdex: " << Printable(path) << (path.ends_with(':') ? " " : ": ") << ReadError(e.number)
+             << "\n";
       status = kTrouble;
     } catch (const std::exception& e) {
       // Whatever else fails (memory, the system) gives up the same way.
@@ -155,18 +165,41 @@ int Read(const Folder& folder, const std::vector<std::string>& paths, Io io, boo
       status = kTrouble;
     }
   }
+  if (!addedAny && !hadVolumeFile && !session->files.Exists(catalogue::kCatalogueFile)) {
+    try {
+      session->files.DeleteFile(catalogue::kVolumeFile);
+    } catch (const dos::RunError&) {
+    }
+  }
   return status;
 }
 
+namespace {
+
+// Typed as `volumes` shows it, in any locale; compared as the delete screen
+// compares: the exact 11 characters.
+std::string TypedVolumeName(const std::string& label) {
+  return catalogue::VolumeName(TypedName(label).value_or(label));
+}
+
+}  // namespace
+
 int Delete(const Folder& folder, const std::vector<std::string>& labels, Io io) {
+  if (HasNoCatalogue(folder)) return NoCatalogue(io, folder);
+  // Settings but no catalogue (nor a change to finish): nothing to delete,
+  // and a refusal writes nothing.
+  if (!dos::FindNoCase(folder, catalogue::kCatalogueFile) && !dos::FindNoCase(folder, catalogue::kJournalFile)) {
+    for (const std::string& label : labels)
+      io.out << "refused " << Shown(TypedVolumeName(label)) << ": not catalogued\n";
+    return kNone;
+  }
   const std::unique_ptr<Session> session = OpenSession(folder, io);
   if (!session) return kTrouble;
   catalogue::CatalogueFiles& files = session->files;
   FactsComplaint complain(io);
   int status = kOk;
   for (const std::string& label : labels) {
-    // Compared as the delete screen compares: the exact 11 characters.
-    const std::string name = catalogue::VolumeName(label);
+    const std::string name = TypedVolumeName(label);
     try {
       std::optional<std::string> line;
       if (session->status.CatalogueExists) {

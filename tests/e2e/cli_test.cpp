@@ -42,7 +42,8 @@ TEST(CommandLine, StatusesAndFolders) {
       {"volumes", 0, "SUMMER98       557 k     2\nTRAVEL         345 k     1\n"},
       {"check", 0, "sound: 3 catalogue lines, 2 volumes\n"},
       {"export --format csv", 0,
-       "name,size_k,volume\r\nBEACH,345,SUMMER98\r\nBEACH,345,TRAVEL\r\nSUNSET,212,SUMMER98\r\n"},
+       "name,size_k,volume,long_name,folder,size,modified,width,height\r\nBEACH,345,SUMMER98,,,,,,\r\n"
+       "BEACH,345,TRAVEL,,,,,,\r\nSUNSET,212,SUMMER98,,,,,,\r\n"},
       {"init", 2, ""},
       {"frobnicate", 2, ""},
   };

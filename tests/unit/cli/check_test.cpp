@@ -80,7 +80,6 @@ TEST(Check, EveryKindOfFaultAtItsLine) {
             "GIF.CAT:7: holds a control character\n"
             "GIF.CAT:8: is not a quoted text\n"
             "GIF.CAT:10: reads as 2 items, so every line after it is read out of step\n"
-            "GIF.CAT:10: has a quote inside its text\n"
             "GIF.CAT:11: reads as 2 items, so every line after it is read out of step\n"
             "GIF.CAT:11: is not a quoted text\n"
             "GIF.CAT:12: has no line end\n"
@@ -90,17 +89,12 @@ TEST(Check, EveryKindOfFaultAtItsLine) {
             "GIF.VOL:5: is 4 characters long, not 26\n"
             "GIF.VOL:6: columns 23-26 are not a file count\n"
             "GIF.VOL:2: volume \"EMPTY\" says 1 files of 5 k; GIF.CAT holds 0 files of 0 k\n"
-            "GIF.VOL:3: volume \"SUMMER98\" says 3 files of 9 k; GIF.CAT holds 6 files of 372 k\n"
+            "GIF.VOL:3: volume \"SUMMER98\" says 3 files of 9 k; GIF.CAT holds 5 files of 371 k\n"
             "GIF.VOL:6: volume \"ZED\" says 0 files of 12 k; GIF.CAT holds 0 files of 0 k\n"
             "GIF.CAT:5: volume \"\" has 1 catalogue line but no line in GIF.VOL\n"
-            "GIF.CAT:11: volume \"COMMA\" has 1 catalogue line but no line in GIF.VOL\n"
             "GIF.CAT:9: volume \"ORPHAN\" has 1 catalogue line but no line in GIF.VOL\n"
-            "GIF.CAT:11: volume \"PLAIN\" has 1 catalogue line but no line in GIF.VOL\n"
-            "GIF.CAT:10: volume \"UMMER98   \"\" has 1 catalogue line but no line in GIF.VOL\n"
-            "GIF.CAT:10: volume \"WITH\" has 1 catalogue line but no line in GIF.VOL\n"
-            "GIF.CAT:12: volume \"ZZ\" has 1 catalogue line but no line in GIF.VOL\n"
             "GIF.CAT:6: volume \"k  SUMMER98\" has 1 catalogue line but no line in GIF.VOL\n"
-            "32 faults\n");
+            "26 faults\n");
 }
 
 // A volume of `files` pictures of `bytes` each, written as the program

@@ -130,7 +130,7 @@ TEST(Find, NamesInTheLocalesEncodingBothWays) {
     r = Capture([&](cli::Io io) { return cli::Find(f.Path(), {"CAF*"}, io); });
     EXPECT_EQ(r.out, utf8 ? "CAF\xc3\xa9        2k  PARIS\n" : "CAF\\x82        2k  PARIS\n");
     r = Capture([&](cli::Io io) { return cli::Export(f.Path(), cli::ExportFormat::Csv, io); });
-    EXPECT_EQ(r.out, "name,size_k,volume\r\nCAF\xc3\xa9,2,PARIS\r\n");
+    EXPECT_EQ(r.out, "name,size_k,volume,long_name,folder,size,modified,width,height\r\nCAF\xc3\xa9,2,PARIS,,,,,,\r\n");
     r = Capture([&](cli::Io io) { return cli::Export(f.Path(), cli::ExportFormat::Json, io); });
     EXPECT_EQ(nlohmann::json::parse(r.out)[0]["name"], "CAF\xc3\xa9");
   }
@@ -173,17 +173,17 @@ TEST(Export, CsvKeepsHostileNamesInTheirCells) {
   auto r = Capture([&](cli::Io io) { return cli::Export(c.folder.Path(), cli::ExportFormat::Csv, io); });
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
-            "name,size_k,volume\r\n"
-            "\"A,B\",12,ODD\r\n"
-            "BEACH,345,SUMMER98\r\n"
-            "BEACH,345,TRAVEL\r\n"
-            "E\\x1b[2JX,1,ODD\r\n"
-            "SUNSET,99,WINTER99\r\n"
-            "SUNSET,212,SUMMER98\r\n"
-            "SUNSET,212,TRAVEL\r\n"
-            "TREE,1,WINTER99\r\n"
-            "TREE,1,WINTER99\r\n"
-            "\"ZA\"\"QUOTE\",12,HOSTILEDISK\r\n");
+            "name,size_k,volume,long_name,folder,size,modified,width,height\r\n"
+            "\"A,B\",12,ODD,,,,,,\r\n"
+            "BEACH,345,SUMMER98,,,,,,\r\n"
+            "BEACH,345,TRAVEL,,,,,,\r\n"
+            "E\\x1b[2JX,1,ODD,,,,,,\r\n"
+            "SUNSET,99,WINTER99,,,,,,\r\n"
+            "SUNSET,212,SUMMER98,,,,,,\r\n"
+            "SUNSET,212,TRAVEL,,,,,,\r\n"
+            "TREE,1,WINTER99,,,,,,\r\n"
+            "TREE,1,WINTER99,,,,,,\r\n"
+            "\"ZA\"\"QUOTE\",12,HOSTILEDISK,,,,,,\r\n");
 }
 
 TEST(Export, JsonReadsBackToTheNamesAndIsPlainAscii) {
@@ -196,7 +196,9 @@ TEST(Export, JsonReadsBackToTheNamesAndIsPlainAscii) {
   }
   auto doc = nlohmann::json::parse(r.out);
   ASSERT_EQ(doc.size(), 10u);
-  EXPECT_EQ(doc[0], (nlohmann::json{{"name", "A,B"}, {"size_k", 12}, {"volume", "ODD"}}));
+  EXPECT_EQ(doc[0], (nlohmann::json{{"name", "A,B"}, {"size_k", 12}, {"volume", "ODD"}, {"long_name", nullptr},
+                                    {"folder", nullptr}, {"size", nullptr}, {"modified", nullptr},
+                                    {"width", nullptr}, {"height", nullptr}}));
   // Shown as find and CSV show it: the escape, not the control character.
   EXPECT_EQ(doc[3]["name"], "E\\x1b[2JX");
   EXPECT_EQ(doc[9]["name"], "ZA\"QUOTE");
@@ -219,7 +221,8 @@ TEST(LargerUnits, DupesCompareAndExportCountWithTheUnit) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, Lines({"PHOTO     2.9M  V1           V2"}));
   r = Capture([&](cli::Io io) { return cli::Export(folder.Path(), cli::ExportFormat::Csv, io); });
-  EXPECT_EQ(r.out, "name,size_k,volume\r\nBEACH,1200,V1\r\nBEACH,1200000,V2\r\nPHOTO,2900,V1\r\nPHOTO,2900,V2\r\n");
+  EXPECT_EQ(r.out, "name,size_k,volume,long_name,folder,size,modified,width,height\r\nBEACH,1200,V1,,,,,,\r\n"
+                   "BEACH,1200000,V2,,,,,,\r\nPHOTO,2900,V1,,,,,,\r\nPHOTO,2900,V2,,,,,,\r\n");
 }
 
 TEST(Init, WritesDefaultsAndNeverOverwrites) {
@@ -251,7 +254,9 @@ TEST(Init, DrivesGivenOrFoundAndRefused) {
       {std::nullopt, true, "disks/"}, {std::string("B:"), true, "B:"},
       {std::string("/media/ann/CAMERA/"), false, "/media/ann/CAMERA/"},
       {std::string("A:\\PICS\\"), false, "A:\\PICS\\"},
-      {std::string("nodrive"), false, ""}, {std::string("say\"/"), false, ""},
+      // A folder, image or device path without its final "/", as `read` takes it.
+      {std::string("nodrive"), false, "nodrive/"}, {std::string("floppies/DISK07.IMG"), false, "floppies/DISK07.IMG/"},
+      {std::string(""), false, ""}, {std::string("say\"/"), false, ""},
       {std::string("\x1b/"), false, ""}, {std::string(31, 'x') + "/", false, ""},
   };
   for (const auto& k : cases) {

@@ -56,6 +56,8 @@ std::string Complete(const testsupport::TempFolder& dir, const std::string& scri
 
 TEST(Completion, BashCompletesCommandsOptionsAndTheirValues) {
   testsupport::TempFolder dir;
+  std::filesystem::create_directories(dir.Path() / "disks");
+  dir.Write("DISK07.IMG", "");
   const std::string script = Script({"--completion", "bash"});
   struct Case { std::string line, offered; };
   const Case cases[] = {
@@ -69,6 +71,12 @@ TEST(Completion, BashCompletesCommandsOptionsAndTheirValues) {
       {"export --format j", "json\n"},
       {"-C . d", "dupes\ndelete\n"},
       {"init --", "--help\n--drive\n"},
+      // Paths: the files and folders where the shell stands.
+      {"read dis", "disks\n"},
+      {"read DISK", "DISK07.IMG\n"},
+      {"read A: dis", "disks\n"},
+      {"init --drive dis", "disks\n"},
+      {"-C . read --h", "--help\n"},
       {"zzz", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Complete(dir, script, c.line), c.offered) << c.line;
@@ -94,6 +102,13 @@ TEST(Completion, VolumeArgumentsAreTheCataloguedVolumes) {
   EXPECT_EQ(Complete(dir, script, "-C " + folder + " delete --volume W"), "WINTER\n");
   for (const char* shell : {"zsh", "fish"})
     EXPECT_NE(cli::CompletionScript(app, cli::CompletionHints{}, shell).find("_volumes"), std::string::npos) << shell;
+}
+
+// A description keeps its apostrophe in every shell's script: quoted, not dropped.
+TEST(Completion, DescriptionsKeepTheirApostrophes) {
+  const std::string wait = "another session'\\''s change";
+  for (const char* shell : {"zsh", "fish"})
+    EXPECT_NE(Script({"--completion", shell}).find(wait), std::string::npos) << shell;
 }
 
 }  // namespace

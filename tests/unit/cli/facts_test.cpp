@@ -169,6 +169,55 @@ TEST_F(WithFacts, DupesComparesExactSizesWhereBothSidesHaveThem) {
   EXPECT_EQ(out.str(), name + "  HOLIDAY      OLDDISK\n" + name + "  OLDDISK      OTHER\n");
 }
 
+// A picture whose whole name and exact size GIF.DB knows on both disks is
+// one picture, whatever 8.3 names the disks gave it.
+TEST_F(WithFacts, DupesFindsOnePictureUnderTwoShortNames) {
+  std::vector<std::string> lines = {CatalogueLine("BEACHA~1", 2999550, "HOLIDAY"),
+                                    CatalogueLine("BEACHA~2", 2999100, "HOLIDAY"),
+                                    CatalogueLine("BEACHA~1", 2999550, "OLDDISK"),
+                                    CatalogueLine("BEACHA~2", 2999550, "CAMERA"),
+                                    CatalogueLine("BEACHA~3", 1300000, "CAMERA"),
+                                    CatalogueLine("BEACHA~4", 1300000, "HOLIDAY")};
+  std::sort(lines.begin(), lines.end());
+  folder.WriteQuoted("GIF.CAT", lines);
+  FactsStore::Open((folder.Path() / "GIF.DB").string(), FactsStore::Access::Write)
+      ->PutVolume(VolumeName("CAMERA"), {Picture("CAMERA", "BEACHA~2", "BEACH AT NOON.GIF", 2999550),
+                                         Picture("CAMERA", "BEACHA~3", "Pier.GIF", 1300000)});
+  std::ostringstream out, err;
+  EXPECT_EQ(cli::Dupes(folder.Path(), cli::Io{out, err}), cli::kOk);
+  // BEACHA~3 and BEACHA~4: HOLIDAY's is of no known whole name, and its 8.3
+  // name differs: no copy.
+  EXPECT_EQ(out.str(),
+            "BEACHA~1  2.9M  HOLIDAY      OLDDISK\n"
+            "BEACHA~1  2.9M  HOLIDAY      CAMERA       Beach at noon.GIF\n");
+  EXPECT_EQ(err.str(), "");
+}
+
+// `export` writes the same columns whatever the folder holds: the facts
+// empty (CSV) or null (JSON) where GIF.DB does not know them or is missing.
+TEST_F(WithFacts, ExportColumnsStayTheSameWithoutGifDb) {
+  const std::string header = "name,size_k,volume,long_name,folder,size,modified,width,height\r\n";
+  const char* const keys[] = {"name", "size_k", "volume", "long_name", "folder", "size", "modified", "width", "height"};
+  for (bool withDb : {true, false}) {
+    SCOPED_TRACE(withDb ? "with GIF.DB" : "without GIF.DB");
+    if (!withDb) std::filesystem::remove(folder.Path() / "GIF.DB");
+    std::ostringstream csv, json, err;
+    ASSERT_EQ(cli::Export(folder.Path(), cli::ExportFormat::Csv, cli::Io{csv, err}), cli::kOk);
+    ASSERT_EQ(cli::Export(folder.Path(), cli::ExportFormat::Json, cli::Io{json, err}), cli::kOk);
+    EXPECT_TRUE(csv.str().starts_with(header)) << csv.str();
+    EXPECT_NE(csv.str().find("\r\nTREE,5,OLDDISK,,,,,,\r\n"), std::string::npos) << csv.str();
+    std::istringstream rows(csv.str());
+    for (std::string row; std::getline(rows, row);)
+      EXPECT_EQ(std::count(row.begin(), row.end(), ','), 8) << row;
+    const std::string tree = json.str().substr(json.str().find(R"({"name":"TREE")"));
+    size_t at = 0;
+    for (const char* key : keys) {
+      at = tree.find(std::string("\"") + key + "\":", at);
+      EXPECT_NE(at, std::string::npos) << key << " in " << tree;
+    }
+  }
+}
+
 TEST_F(WithFacts, UnusableFactsAreSaidOnceAndGifCatStillAnswers) {
   struct Case {
     const char* name;

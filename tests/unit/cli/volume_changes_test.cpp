@@ -102,8 +102,10 @@ TEST(ReadCommand, WithoutSettingsIsTrouble) {
   testsupport::TempFolder folder;
   std::ostringstream out, err;
   EXPECT_EQ(cli::Read(folder.Path(), {"A:"}, cli::Io{out, err}), 2);
-  EXPECT_NE(err.str().find("cannot be opened"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("no catalogue in "), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("`pictdex init`"), std::string::npos) << err.str();
   EXPECT_FALSE(folder.Has("GIF.CAT"));
+  EXPECT_FALSE(folder.Has("GIF.VOL"));
 }
 
 TEST(DeleteCommand, DeletesAsTheScreenDoesAndRefusesTheUnknown) {
