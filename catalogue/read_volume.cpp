@@ -29,10 +29,6 @@ std::string Keepable(std::string_view text, bool commas) {
   return out;
 }
 
-// The largest size DIR's ten-wide column shows: a larger file still reads
-// as a large one.
-constexpr uint64_t kLargestListedSize = 9999999999ULL;
-
 // A line of the files: its text in double quotes, then CR LF.
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 std::string FileLine(std::string_view text) { return Quoted(text) + "\r\n"; }
@@ -45,7 +41,8 @@ std::string ListedVolumeName(const dos::Listing& listing) {
 
 std::string ListedCatalogueLine(const dos::Listing::Entry& entry, std::string_view volumeName) {
   const std::string base = dos::PaddedParts(entry.shortName).first;
-  const auto size = static_cast<int64_t>(std::min(entry.size, kLargestListedSize));
+  // As the listing's text gives it: whole, however many digits (12G, 1.5T).
+  const auto size = static_cast<int64_t>(std::min<uint64_t>(entry.size, INT64_MAX));
   return CatalogueLine(Keepable(base, false), size, volumeName);
 }
 
