@@ -177,7 +177,8 @@ TEST_F(WithFacts, DupesFindsOnePictureUnderTwoShortNames) {
                                     CatalogueLine("BEACHA~1", 2999550, "OLDDISK"),
                                     CatalogueLine("BEACHA~2", 2999550, "CAMERA"),
                                     CatalogueLine("BEACHA~3", 1300000, "CAMERA"),
-                                    CatalogueLine("BEACHA~4", 1300000, "HOLIDAY")};
+                                    CatalogueLine("BEACHA~4", 1300000, "OLDDISK"),
+                                    CatalogueLine("SUNSET", 345678, "HOLIDAY")};
   std::sort(lines.begin(), lines.end());
   folder.WriteQuoted("GIF.CAT", lines);
   FactsStore::Open((folder.Path() / "GIF.DB").string(), FactsStore::Access::Write)
@@ -185,7 +186,7 @@ TEST_F(WithFacts, DupesFindsOnePictureUnderTwoShortNames) {
                                          Picture("CAMERA", "BEACHA~3", "Pier.GIF", 1300000)});
   std::ostringstream out, err;
   EXPECT_EQ(cli::Dupes(folder.Path(), cli::Io{out, err}), cli::kOk);
-  // BEACHA~3 and BEACHA~4: HOLIDAY's is of no known whole name, and its 8.3
+  // BEACHA~3 and BEACHA~4: OLDDISK's is of no known whole name, and its 8.3
   // name differs: no copy.
   EXPECT_EQ(out.str(),
             "BEACHA~1  2.9M  HOLIDAY      OLDDISK\n"
