@@ -4,8 +4,9 @@ BUILD ?= build
 DEPS := cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libgmock-dev \
         libbenchmark-dev libtomlplusplus-dev tmux libcli11-dev nlohmann-json3-dev \
         man-db groff-base dpkg-dev file libcups2-dev cups-daemon lintian \
-        libtsk-dev libblkid-dev dosfstools mtools libsqlite3-dev \
-        libgif-dev libturbojpeg0-dev libpng-dev libexif-dev libchafa-dev libglib2.0-dev libxml2-dev
+        libtsk-dev libblkid-dev dosfstools mtools libsqlite3-dev libiso9660-dev \
+        libgif-dev libturbojpeg0-dev libpng-dev libexif-dev libchafa-dev libglib2.0-dev libxml2-dev \
+        genisoimage exfatprogs exfat-fuse ntfs-3g fdisk
 FUZZ_DEPS := clang libclang-rt-14-dev
 # A real browser opens the contact sheet in a test (skipped, saying so, without it).
 TEST_DEPS := chromium

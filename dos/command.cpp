@@ -280,8 +280,13 @@ std::optional<Listing> Dos::TryDir(std::string_view place, std::string_view patt
   // Drive and pattern are one path to DOS: nothing goes between them.
   const std::string text = Trimmed(std::string(place) + std::string(pattern));
   std::optional<Place> where = FindPlace(text, Folder(), [this] { return FindMedia(); });
+  KeepDirTrouble({});
   if (!where) return std::nullopt;
-  return ReadListing(*where, [this](uint64_t files) { Progress(Work::ReadingDisk, files); });
+  where->allFolders = where->allFolders && ReadsAllFolders();
+  std::string trouble;
+  auto listing = ReadListing(*where, [this](uint64_t files) { Progress(Work::ReadingDisk, files); }, &trouble);
+  KeepDirTrouble(std::move(trouble));
+  return listing;
 }
 
 Listing Dos::Dir(std::string_view place, std::string_view pattern) const {

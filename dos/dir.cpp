@@ -69,16 +69,17 @@ std::string FormatListing(const Listing& l) {
   return out;
 }
 
-std::optional<Listing> ReadListing(const Place& place, const std::function<void(uint64_t files)>& looked) {
+std::optional<Listing> ReadListing(const Place& place, const std::function<void(uint64_t files)>& looked,
+                                   std::string* trouble) {
   std::optional<Listing> l;
   if (place.image.empty()) {
-    l = ReadFolderFiles(place.folder, place.pattern, place.volumeFolder, looked);
+    l = ReadFolderFiles(place.folder, place.pattern, place.volumeFolder, looked, place.allFolders);
     if (!l) return std::nullopt;
     FolderVolume volume = FolderVolumeId(place.labelFolder.empty() ? place.folder : place.labelFolder);
     l->label = volume.label;
     if (volume.serial) l->serial = *volume.serial;
   } else {
-    l = ReadImageFiles(place.image, place.imageFolder, looked);
+    l = ReadImageFiles(place.image, place.imageFolder, looked, place.allFolders, place.partition, trouble);
     if (!l) return std::nullopt;
     std::erase_if(l->entries, [&](const Listing::Entry& e) {
       return !MatchesPattern(place.pattern, e.shortName);
@@ -86,8 +87,11 @@ std::optional<Listing> ReadListing(const Place& place, const std::function<void(
   }
   l->letter = place.letter;
   l->directory = place.directoryText;
+  // By name, and files of one name in folder order, so that a disk lists
+  // the same way every time.
   std::sort(l->entries.begin(), l->entries.end(), [](const auto& a, const auto& b) {
-    return PaddedParts(a.shortName) < PaddedParts(b.shortName);
+    auto pa = PaddedParts(a.shortName), pb = PaddedParts(b.shortName);
+    return pa != pb ? pa < pb : a.folder < b.folder;
   });
   return l;
 }

@@ -25,6 +25,11 @@ using ByteReader = std::function<std::string(uint64_t offset, size_t count)>;
 // DOS file attributes.
 inline constexpr uint8_t kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kArchive = 0x20;
 
+// How many folders deep below the one it is given a read goes. Deeper than
+// any tree of pictures, and the end of a loop that a damaged disk makes: a
+// disk deeper than this is not read, rather than read in part.
+inline constexpr int kMaxFolderDepth = 32;
+
 struct Listing {
   char letter = 'C';
   std::string label;
@@ -54,8 +59,11 @@ std::string FormatListing(const Listing& listing);
 
 // The regular files of the place that match its pattern, in name order;
 // nullopt when the place cannot be read. `looked` hears how many files have
-// been looked at so far: a slow disk takes a while.
+// been looked at so far: a slow disk takes a while. `trouble` gets what
+// people should know of a disk that cannot be read, where there is more to
+// say than that (the partitions of an image none of which can be read).
 std::optional<Listing> ReadListing(const Place& place,
-                                   const std::function<void(uint64_t files)>& looked = {});
+                                   const std::function<void(uint64_t files)>& looked = {},
+                                   std::string* trouble = nullptr);
 
 }  // namespace dos

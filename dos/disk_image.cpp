@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "dos/drives.h"
 #include "dos/fat.h"
+#include "dos/iso_image.h"
 #include "dos/names.h"
 #include "dos/volume_id.h"
 
@@ -67,6 +69,37 @@ class ImageReader {
   FatGeometry g_;
 };
 
+// An image and a file system on it, kept open as long as a reader of the
+// listing's files may need them.
+struct OpenDisk {
+  std::shared_ptr<TSK_IMG_INFO> img;
+  FileSystem fs{nullptr, tsk_fs_close};
+  ~OpenDisk() { fs.reset(); }
+};
+
+ByteReader ImageFileReader(std::shared_ptr<OpenDisk> disk, TSK_INUM_T inum) {
+  return [disk = std::move(disk), inum](uint64_t offset, size_t count) {
+    std::string bytes;
+    using File = std::unique_ptr<TSK_FS_FILE, void (*)(TSK_FS_FILE*)>;
+    File file(tsk_fs_file_open_meta(disk->fs.get(), nullptr, inum), tsk_fs_file_close);
+    if (!file) return bytes;
+    bytes.resize(count);
+    ssize_t got = tsk_fs_file_read(file.get(), static_cast<TSK_OFF_T>(offset), bytes.data(), count,
+                                   TSK_FS_FILE_READ_FLAG_NONE);
+    bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return bytes;
+  };
+}
+
+std::shared_ptr<OpenDisk> OpenFileSystem(const std::shared_ptr<TSK_IMG_INFO>& img, uint64_t offset,
+                                         TSK_FS_TYPE_ENUM type) {
+  tsk_error_reset();
+  auto disk = std::make_shared<OpenDisk>();
+  disk->img = img;
+  disk->fs.reset(tsk_fs_open_img(img.get(), static_cast<TSK_OFF_T>(offset), type));
+  return disk->fs ? disk : nullptr;
+}
+
 // The bytes of a folder: the root region of FAT12 and FAT16 (`first` 0), or
 // the clusters of a sound chain.
 std::optional<std::string> FolderBytes(TSK_FS_INFO* fs, const FatGeometry& g, std::string_view fat,
@@ -84,28 +117,6 @@ std::optional<std::string> FolderBytes(TSK_FS_INFO* fs, const FatGeometry& g, st
   return bytes;
 }
 
-// The image and its file system, open. The file system goes first.
-struct OpenDisk {
-  Image img{nullptr, tsk_img_close};
-  FileSystem fs{nullptr, tsk_fs_close};
-  ~OpenDisk() { fs.reset(); }
-};
-
-// The bytes of a file of the image, through its own chain of clusters.
-ByteReader ImageFileReader(std::shared_ptr<OpenDisk> disk, TSK_INUM_T inum) {
-  return [disk = std::move(disk), inum](uint64_t offset, size_t count) {
-    std::string bytes;
-    using File = std::unique_ptr<TSK_FS_FILE, void (*)(TSK_FS_FILE*)>;
-    File file(tsk_fs_file_open_meta(disk->fs.get(), nullptr, inum), tsk_fs_file_close);
-    if (!file) return bytes;
-    bytes.resize(count);
-    ssize_t got = tsk_fs_file_read(file.get(), static_cast<TSK_OFF_T>(offset), bytes.data(), count,
-                                   TSK_FS_FILE_READ_FLAG_NONE);
-    bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    return bytes;
-  };
-}
-
 bool IsAllocated(const TSK_FS_NAME& n) { return (n.flags & TSK_FS_NAME_FLAG_ALLOC) != 0; }
 
 // The Sleuth Kit gives "." and ".." the numbers of the folders they stand
@@ -114,20 +125,20 @@ bool IsDotEntry(const TSK_FS_NAME& n) {
   return std::string_view(n.name) == "." || std::string_view(n.name) == "..";
 }
 
-}  // namespace
+// The part of an image that holds one file system: the whole image, or a
+// partition of it.
+struct Extent {
+  uint64_t offset = 0;
+  uint64_t length = 0;
+};
 
-std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
-                                      const std::vector<std::string>& folderSteps,
-                                      const std::function<void(uint64_t files)>& looked) {
-  tsk_error_reset();
-  // Kept open as long as a reader of the listing's files may need it.
-  auto disk = std::make_shared<OpenDisk>();
-  disk->img.reset(tsk_img_open_utf8_sing(path.c_str(), TSK_IMG_TYPE_RAW, 0));
-  Image& img = disk->img;
-  if (!img) return std::nullopt;
-  disk->fs.reset(tsk_fs_open_img(img.get(), 0, TSK_FS_TYPE_FAT_DETECT));
+// The FAT file system of `at`, read as ReadImageFiles says.
+std::optional<Listing> ReadFatFiles(const std::shared_ptr<TSK_IMG_INFO>& img, Extent at,
+                                    const std::filesystem::path& path, const std::vector<std::string>& folderSteps,
+                                    const std::function<void(uint64_t files)>& looked, bool allFolders) {
+  std::shared_ptr<OpenDisk> disk = OpenFileSystem(img, at.offset, TSK_FS_TYPE_FAT_DETECT);
+  if (!disk) return std::nullopt;
   FileSystem& fs = disk->fs;
-  if (!fs) return std::nullopt;
   auto boot = ReadBytes(fs.get(), 0, 512);
   std::optional<FatGeometry> g = boot ? ReadBootSector(*boot) : std::nullopt;
   // The entry numbers are the Sleuth Kit's count of slots from the first data
@@ -135,7 +146,7 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
   const int bits = fs->ftype == TSK_FS_TYPE_FAT12 ? 12 : fs->ftype == TSK_FS_TYPE_FAT16 ? 16 : 32;
   if (!g || g->sectorSize != fs->block_size || g->fatBits != bits) return std::nullopt;
   // An image cut short has lost files whose entries may still be there.
-  if (static_cast<uint64_t>(img->size) < g->totalSectors * g->sectorSize) return std::nullopt;
+  if (at.length < g->totalSectors * g->sectorSize) return std::nullopt;
   ImageReader reader(fs.get(), *g);
 
   // The allocation table, for bytes free and for the chains of the folders
@@ -180,59 +191,79 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
   }
   if (!dir) return std::nullopt;
 
-  // The folder's own bytes: its entries are counted, and its long names
-  // judged by FAT's rules (the Sleuth Kit takes a long name that a deleted
-  // slot cut off, or one of another entry's checksum).
-  std::optional<std::string> folderBytes;
-  if (fat) folderBytes = FolderBytes(fs.get(), *g, *fat, folderCluster);
-  const std::set<std::string> longNamed =
-      folderBytes ? ShortNamesWithLongNames(*folderBytes) : std::set<std::string>{};
-
   Listing l;
   DosClock clock;
-  size_t listed = 0;  // entries of the folder, files or not
-  // Size and time come from the entry itself: the Sleuth Kit's own reading
-  // of each file's details costs ten times the rest of the listing.
-  for (size_t i = 0; i < tsk_fs_dir_getsize(dir.get()); ++i) {
-    const TSK_FS_NAME* name = tsk_fs_dir_get_name(dir.get(), i);
-    if (!name) return std::nullopt;
-    const TSK_FS_NAME& n = *name;
-    // Deleted entries, and the Sleuth Kit's own views of the disk ($FAT1...).
-    if (!IsAllocated(n)) continue;
-    if (n.type != TSK_FS_NAME_TYPE_REG && n.type != TSK_FS_NAME_TYPE_DIR) continue;
-    if (IsDotEntry(n)) continue;
-    ++listed;
-    auto own = reader.OwnEntry(n);
-    if (!own) return std::nullopt;
-    if (own->attributes & (kFatHidden | kFatSystem | kFatVolumeLabel | kFatDirectory)) continue;
-    if (looked) looked(l.entries.size() + 1);
-    Listing::Entry e;
-    e.shortName = own->shortName;
-    e.size = own->size;
-    e.modified = clock.ToTime(own->date, own->time);
-    e.longName = n.name;
-    // A long name that does not stand: the short name alone, as the Sleuth
-    // Kit shows an entry without one.
-    if (folderBytes && n.shrt_name && n.shrt_name[0] && !longNamed.count(own->shortName))
-      e.longName = n.shrt_name;
-    e.folder = folderText;
-    e.attributes = own->attributes;
-    e.read = ImageFileReader(disk, n.meta_addr);
-    // A picture's header lies at the start of its first cluster.
-    if (auto at = ClusterOffset(*g, own->firstCluster); at && own->size > 0)
-      e.head = ReadBytes(fs.get(), *at, std::min<size_t>(own->size, kHeadBytes)).value_or("");
-    l.entries.push_back(std::move(e));
-  }
+  std::set<uint32_t> folders{folderCluster};
+  // One folder's files, and those of every visible folder below it when the
+  // read takes them all; false when any part of it cannot be read.
+  std::function<bool(TSK_FS_DIR*, uint32_t, const std::string&, int)> walk =
+      [&](TSK_FS_DIR* here, uint32_t cluster, const std::string& text, int depth) {
+        // The folder's own bytes: its entries are counted, and its long names
+        // judged by FAT's rules (the Sleuth Kit takes a long name that a
+        // deleted slot cut off, or one of another entry's checksum).
+        std::optional<std::string> folderBytes;
+        if (fat) {
+          folderBytes = FolderBytes(fs.get(), *g, *fat, cluster);
+          if (!folderBytes) return false;
+        }
+        const std::set<std::string> longNamed =
+            folderBytes ? ShortNamesWithLongNames(*folderBytes) : std::set<std::string>{};
+        size_t listed = 0;  // entries of the folder, files or not
+        // Size and time come from the entry itself: the Sleuth Kit's own
+        // reading of each file's details costs ten times the rest of the listing.
+        for (size_t i = 0; i < tsk_fs_dir_getsize(here); ++i) {
+          const TSK_FS_NAME* name = tsk_fs_dir_get_name(here, i);
+          if (!name) return false;
+          const TSK_FS_NAME& n = *name;
+          // Deleted entries, and the Sleuth Kit's own views of the disk ($FAT1...).
+          if (!IsAllocated(n)) continue;
+          if (n.type != TSK_FS_NAME_TYPE_REG && n.type != TSK_FS_NAME_TYPE_DIR) continue;
+          if (IsDotEntry(n)) continue;
+          ++listed;
+          auto own = reader.OwnEntry(n);
+          if (!own) return false;
+          if (own->attributes & (kFatHidden | kFatSystem | kFatVolumeLabel)) continue;
+          if (own->attributes & kFatDirectory) {
+            if (!allFolders) continue;
+            // A folder that is its own forebear, or lies nowhere, is a damaged
+            // disk: reading on would go round for ever or read the root again.
+            if (depth >= kMaxFolderDepth || own->firstCluster < 2 || !soundChain(own->firstCluster) ||
+                !folders.insert(own->firstCluster).second)
+              return false;
+            Folder below = reader.Open(n.meta_addr);
+            if (!below || !walk(below.get(), own->firstCluster,
+                                text + (text.size() > 1 ? "\\" : "") + n.name, depth + 1))
+              return false;
+            continue;
+          }
+          if (looked) looked(l.entries.size() + 1);
+          Listing::Entry e;
+          e.shortName = own->shortName;
+          e.size = own->size;
+          e.modified = clock.ToTime(own->date, own->time);
+          e.longName = n.name;
+          // A long name that does not stand: the short name alone, as the
+          // Sleuth Kit shows an entry without one.
+          if (folderBytes && n.shrt_name && n.shrt_name[0] && !longNamed.count(own->shortName))
+            e.longName = n.shrt_name;
+          e.folder = text;
+          e.attributes = own->attributes;
+          e.read = ImageFileReader(disk, n.meta_addr);
+          // A picture's header lies at the start of its first cluster.
+          if (auto at = ClusterOffset(*g, own->firstCluster); at && own->size > 0)
+            e.head = ReadBytes(fs.get(), *at, std::min<size_t>(own->size, kHeadBytes)).value_or("");
+          l.entries.push_back(std::move(e));
+        }
+        // The Sleuth Kit passes over entries it finds odd (a blank inside an
+        // 8.3 name, all dates zero) without a word: a listing without them
+        // would be a disk read in part.
+        if (folderBytes && CountFolderEntries(*folderBytes) != listed) return false;
+        return true;
+      };
+  if (!walk(dir.get(), folderCluster, folderText, 0)) return std::nullopt;
+  if (fat) l.bytesFree = FreeClusters(*g, *fat) * g->sectorsPerCluster * g->sectorSize;
 
-  if (fat) {
-    // The Sleuth Kit passes over entries it finds odd (a blank inside an
-    // 8.3 name, all dates zero) without a word: a listing without them would
-    // be a disk read in part.
-    if (!folderBytes || CountFolderEntries(*folderBytes) != listed) return std::nullopt;
-    l.bytesFree = FreeClusters(*g, *fat) * g->sectorsPerCluster * g->sectorSize;
-  }
-
-  std::optional<VolumeId> id = ProbeVolumeId(path);
+  std::optional<VolumeId> id = ProbeVolumeId(path, at.offset, at.length);
   if (id) {
     l.label = id->label;
     l.serial = id->serial.value_or(0);
@@ -240,6 +271,208 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
   // A disk without a label is known by its image's name, as a folder is.
   l.label = LabelText(l.label.empty() ? path.stem().string() : l.label);
   return l;
+}
+
+// --- exFAT and NTFS -----------------------------------------------------
+
+using File = std::unique_ptr<TSK_FS_FILE, void (*)(TSK_FS_FILE*)>;
+
+// What the Sleuth Kit shows of a file system's own workings as if they were
+// files, and the folders Windows keeps to itself; no picture of the user's.
+bool IsSystemEntry(const TSK_FS_INFO& fs, std::string_view name, bool root) {
+  if (!root) return false;
+  if (TSK_FS_TYPE_ISNTFS(fs.ftype))
+    return name.starts_with('$') || name == "System Volume Information";
+  return name == "$ALLOC_BITMAP" || name == "$UPCASE_TABLE" || name.ends_with(" (Volume Label Entry)") ||
+         name == "System Volume Information";
+}
+
+// The DOS name NTFS keeps beside a long one: another of the file's names,
+// itself a valid 8.3 name in upper case. A long name that is a valid 8.3
+// name in upper case is its own.
+std::optional<std::string> KeptDosName(const TSK_FS_FILE& f) {
+  const std::string_view own = f.name->name;
+  if (auto canonical = CanonicalDosName(own); canonical && *canonical == own) return std::string(own);
+  if (!f.meta) return std::nullopt;
+  for (const TSK_FS_META_NAME_LIST* n = f.meta->name2; n; n = n->next) {
+    std::string_view other = n->name;
+    if (other == own) continue;
+    if (auto canonical = CanonicalDosName(other); canonical && *canonical == other) return std::string(other);
+  }
+  return std::nullopt;
+}
+
+// A file system that keeps long names first (exFAT, NTFS), read through the
+// Sleuth Kit: sizes and times from each file's own record, 8.3 names the
+// volume's where it keeps them, else made over each folder by the rule of
+// long-name FAT (ShortNames).
+std::optional<Listing> ReadLongNameFiles(const std::shared_ptr<TSK_IMG_INFO>& img, Extent at,
+                                         const std::filesystem::path& path,
+                                         const std::vector<std::string>& folderSteps,
+                                         const std::function<void(uint64_t files)>& looked, bool allFolders) {
+  std::shared_ptr<OpenDisk> disk;
+  for (TSK_FS_TYPE_ENUM type : {TSK_FS_TYPE_EXFAT, TSK_FS_TYPE_NTFS_DETECT})
+    if ((disk = OpenFileSystem(img, at.offset, type))) break;
+  if (!disk) return std::nullopt;
+  FileSystem& fs = disk->fs;
+  // A file system larger than its part of the image has lost files.
+  if (uint64_t{fs->block_count} * fs->block_size > at.length) return std::nullopt;
+  auto open = [&](TSK_INUM_T inum) { return Folder(tsk_fs_dir_open_meta(fs.get(), inum), tsk_fs_dir_close); };
+  auto isDot = [](std::string_view n) { return n == "." || n == ".."; };
+
+  std::string folderText = "\\";
+  TSK_INUM_T inum = fs->root_inum;
+  for (const std::string& step : folderSteps) {
+    if (step.empty() || step == ".") continue;
+    Folder dir = open(inum);
+    if (!dir) return std::nullopt;
+    std::optional<TSK_INUM_T> next;
+    for (size_t i = 0; i < tsk_fs_dir_getsize(dir.get()) && !next; ++i) {
+      const TSK_FS_NAME* n = tsk_fs_dir_get_name(dir.get(), i);
+      if (!n || !IsAllocated(*n) || n->type != TSK_FS_NAME_TYPE_DIR || isDot(n->name)) continue;
+      if (!EqualNoCase(n->name, step)) continue;
+      next = n->meta_addr;
+      folderText += (folderText.size() > 1 ? "\\" : "") + std::string(n->name);
+    }
+    if (!next) return std::nullopt;
+    inum = *next;
+  }
+
+  Listing l;
+  std::set<TSK_INUM_T> folders{inum};
+  std::function<bool(TSK_INUM_T, const std::string&, int)> walk = [&](TSK_INUM_T here, const std::string& text,
+                                                                       int depth) {
+    Folder dir = open(here);
+    if (!dir) return false;
+    struct Named {
+      File file;
+      std::optional<std::string> dosName;
+    };
+    std::vector<Named> files;
+    std::vector<std::pair<TSK_INUM_T, std::string>> below;
+    for (size_t i = 0; i < tsk_fs_dir_getsize(dir.get()); ++i) {
+      File f(tsk_fs_dir_get(dir.get(), i), tsk_fs_file_close);
+      if (!f || !f->name) return false;
+      const TSK_FS_NAME& n = *f->name;
+      if (!IsAllocated(n) || isDot(n.name)) continue;
+      if (n.type != TSK_FS_NAME_TYPE_REG && n.type != TSK_FS_NAME_TYPE_DIR) continue;
+      if (IsSystemEntry(*fs, n.name, here == fs->root_inum)) continue;
+      // Dot files are Linux's hidden ones, as on any other disk.
+      if (n.name[0] == '.') continue;
+      if (n.type == TSK_FS_NAME_TYPE_DIR) {
+        if (!allFolders) continue;
+        if (depth >= kMaxFolderDepth || !folders.insert(n.meta_addr).second) return false;
+        below.emplace_back(n.meta_addr, n.name);
+        continue;
+      }
+      if (!f->meta) return false;
+      std::optional<std::string> kept = TSK_FS_TYPE_ISNTFS(fs->ftype) ? KeptDosName(*f) : std::nullopt;
+      files.push_back({std::move(f), std::move(kept)});
+    }
+    std::vector<std::string> longNames;
+    for (const Named& n : files) longNames.emplace_back(n.file->name->name);
+    const std::vector<std::string> made = ShortNames(longNames);
+    for (size_t i = 0; i < files.size(); ++i) {
+      TSK_FS_FILE* f = files[i].file.get();
+      if (looked) looked(l.entries.size() + 1);
+      Listing::Entry e;
+      e.shortName = files[i].dosName.value_or(made[i]);
+      e.size = f->meta->size > 0 ? static_cast<uint64_t>(f->meta->size) : 0;
+      e.modified = f->meta->mtime;
+      e.longName = longNames[i];
+      e.folder = text;
+      e.read = ImageFileReader(disk, f->name->meta_addr);
+      if (e.size > 0) {
+        char head[kHeadBytes];
+        ssize_t got = tsk_fs_file_read(f, 0, head, std::min<size_t>(e.size, kHeadBytes), TSK_FS_FILE_READ_FLAG_NONE);
+        if (got > 0) e.head.assign(head, static_cast<size_t>(got));
+      }
+      l.entries.push_back(std::move(e));
+    }
+    for (const auto& [folder, name] : below)
+      if (!walk(folder, text + (text.size() > 1 ? "\\" : "") + name, depth + 1)) return false;
+    return true;
+  };
+  if (!walk(inum, folderText, 0)) return std::nullopt;
+  l.bytesFree = 0;
+  if (std::optional<VolumeId> id = ProbeVolumeId(path, at.offset, at.length)) {
+    l.label = id->label;
+    l.serial = id->serial.value_or(0);
+  }
+  l.label = LabelText(l.label.empty() ? path.stem().string() : l.label);
+  return l;
+}
+
+// Any file system the program reads, in `at`.
+std::optional<Listing> ReadFilesAt(const std::shared_ptr<TSK_IMG_INFO>& img, Extent at, const std::filesystem::path& path,
+                                   const std::vector<std::string>& folderSteps,
+                                   const std::function<void(uint64_t files)>& looked, bool allFolders) {
+  if (auto l = ReadFatFiles(img, at, path, folderSteps, looked, allFolders)) return l;
+  return ReadLongNameFiles(img, at, path, folderSteps, looked, allFolders);
+}
+
+struct Partition {
+  int number = 0;  // as fdisk numbers it
+  std::string kind;
+  Extent extent;
+};
+
+// The partitions of the image's table, in fdisk's order: MBR slots 1 to 4,
+// then the logical partitions from 5 in the order of their chain; GPT
+// entries by their place in the table. Empty when it has no table.
+std::vector<Partition> Partitions(TSK_IMG_INFO* img) {
+  tsk_error_reset();
+  std::unique_ptr<TSK_VS_INFO, void (*)(TSK_VS_INFO*)> vs(tsk_vs_open(img, 0, TSK_VS_TYPE_DETECT),
+                                                         tsk_vs_close);
+  std::vector<Partition> parts;
+  if (!vs) return parts;
+  const bool mbr = vs->vstype == TSK_VS_TYPE_DOS;
+  for (TSK_PNUM_T i = 0; i < vs->part_count; ++i) {
+    const TSK_VS_PART_INFO* part = tsk_vs_part_get(vs.get(), i);
+    if (!part || !(part->flags & TSK_VS_PART_FLAG_ALLOC)) continue;
+    Partition p;
+    if (mbr) p.number = part->table_num == 0 ? part->slot_num + 1 : 4 + part->table_num;
+    else p.number = part->slot_num + 1;
+    p.kind = part->desc ? part->desc : "";
+    p.extent = {uint64_t{part->start} * vs->block_size, uint64_t{part->len} * vs->block_size};
+    parts.push_back(std::move(p));
+  }
+  std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
+  return parts;
+}
+
+}  // namespace
+
+std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
+                                      const std::vector<std::string>& folderSteps,
+                                      const std::function<void(uint64_t files)>& looked, bool allFolders,
+                                      int partition, std::string* trouble) {
+  tsk_error_reset();
+  std::shared_ptr<TSK_IMG_INFO> img(tsk_img_open_utf8_sing(path.c_str(), TSK_IMG_TYPE_RAW, 0), tsk_img_close);
+  if (!img || img->size <= 0) return std::nullopt;
+  const Extent whole{0, static_cast<uint64_t>(img->size)};
+  if (partition == 0) {
+    if (auto l = ReadFilesAt(img, whole, path, folderSteps, looked, allFolders)) return l;
+    if (auto l = ReadIsoFiles(path, folderSteps, looked, allFolders)) return l;
+  }
+  std::vector<Partition> parts = Partitions(img.get());
+  std::string found;
+  for (const Partition& p : parts) {
+    if (partition != 0 && p.number != partition) continue;
+    // A partition that runs past the image's end is cut off: a disk read in part.
+    if (p.extent.offset + p.extent.length > whole.length) continue;
+    if (auto l = ReadFilesAt(img, p.extent, path, folderSteps, looked, allFolders)) return l;
+  }
+  if (trouble && !parts.empty()) {
+    for (const Partition& p : parts) {
+      if (!found.empty()) found += ", ";
+      found += std::to_string(p.number) + " " + p.kind;
+    }
+    *trouble = (partition != 0 ? "partition " + std::to_string(partition) + " holds no disk that can be read"
+                               : std::string("no partition holds a disk that can be read")) +
+               "; partitions: " + found;
+  }
+  return std::nullopt;
 }
 
 }  // namespace dos

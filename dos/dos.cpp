@@ -62,6 +62,8 @@ struct Dos::Shared {
   int lockDepth = 0;
   std::shared_ptr<LockWait> lockWait;
   std::map<std::string, Fd> held;   // by canonical name: the locks of WriteHeld and TakeHeld
+  bool allFolders = true;
+  std::string dirTrouble;
 
   explicit Shared(std::filesystem::path f) : folder(std::move(f)) {}
   ~Shared() {
@@ -91,6 +93,11 @@ Dos::Dos(Dos&&) noexcept = default;
 Dos& Dos::operator=(Dos&&) noexcept = default;
 
 Dos Dos::WithHandler(ErrorCallback handler) const { return Dos(shared_, std::move(handler)); }
+
+void Dos::SetReadAllFolders(bool all) { shared_->allFolders = all; }
+bool Dos::ReadsAllFolders() const { return shared_->allFolders; }
+void Dos::KeepDirTrouble(std::string trouble) const { shared_->dirTrouble = std::move(trouble); }
+const std::string& Dos::LastDirTrouble() const { return shared_->dirTrouble; }
 
 const std::filesystem::path& Dos::Folder() const { return shared_->folder; }
 

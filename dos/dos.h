@@ -72,6 +72,12 @@ class Dos {
   }
 
   void SetFaultHook(FaultHook hook);
+  // What people should know of the place the last DIR could not read,
+  // beyond that it could not (the partitions an image has); else empty.
+  const std::string& LastDirTrouble() const;
+  // Whether DIR reads every folder below the one it is given (the way the
+  // program reads a disk), or that folder alone; for all views of the folder.
+  void SetReadAllFolders(bool all);
   // One hook for all views of the folder; an empty one removes it.
   void SetProgressHook(ProgressHook hook);
 
@@ -229,6 +235,8 @@ class Dos {
   RenameResult RenameIfFree(std::string_view from, std::string_view to);
   void RunSort(std::string_view input, std::string_view output, bool append);
   void RunDir(std::string_view place, std::string_view output);
+  bool ReadsAllFolders() const;
+  void KeepDirTrouble(std::string trouble) const;
   void RunRen(std::string_view from, std::string_view to);
   std::vector<std::filesystem::path> FindMedia() const;
 

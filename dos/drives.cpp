@@ -104,7 +104,12 @@ std::optional<Place> FloppyPlace(char letter, std::string_view rest, const Media
 // A folder path that runs through a regular file or a block device names a
 // folder inside the disk that file or device holds: `image`, and the steps
 // inside it. False when the path names no such place.
-bool SplitAtImage(const fs::path& folder, fs::path& image, std::vector<std::string>& steps) {
+bool IsDisk(const fs::path& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode));
+}
+
+bool SplitAtImage(const fs::path& folder, fs::path& image, std::vector<std::string>& steps, int& partition) {
   fs::path p = folder.lexically_normal();
   if (p.filename().empty()) p = p.parent_path();
   std::vector<std::string> inside;
@@ -117,12 +122,31 @@ bool SplitAtImage(const fs::path& folder, fs::path& image, std::vector<std::stri
       return true;
     }
     if (errno != ENOENT && errno != ENOTDIR) return false;
+    // "stick.img@2": partition 2 of stick.img, where no file has that name.
+    if (auto n = PartitionSuffix(p.filename().string()); n && IsDisk(p.parent_path() / n->first)) {
+      image = p.parent_path() / n->first;
+      partition = n->second;
+      steps.assign(inside.rbegin(), inside.rend());
+      return true;
+    }
     inside.push_back(p.filename().string());
   }
   return false;
 }
 
 }  // namespace
+
+std::optional<std::pair<std::string, int>> PartitionSuffix(std::string_view name) {
+  const size_t at = name.rfind('@');
+  if (at == std::string_view::npos || at == 0 || at + 1 == name.size() || name.size() - at > 4) return std::nullopt;
+  int n = 0;
+  for (char c : name.substr(at + 1)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1 || name[at + 1] == '0') return std::nullopt;
+  return std::pair{std::string(name.substr(0, at)), n};
+}
 
 std::optional<Place> FindPlace(std::string_view text, const fs::path& catalogueFolder,
                                const MediaList& media) {
@@ -139,7 +163,10 @@ std::optional<Place> FindPlace(std::string_view text, const fs::path& catalogueF
     place->pattern = slash == std::string::npos ? t : t.substr(slash + 1);
     fs::path folder;
     if (folderText.empty()) {
+      // The catalogue folder itself, as the program lists it for its own
+      // files: no disk, and never the folders below it.
       folder = catalogueFolder;
+      place->allFolders = false;
     } else if (folderText.starts_with("~/")) {
       std::string home = HomeFolder();
       if (home.empty()) return std::nullopt;
@@ -152,7 +179,7 @@ std::optional<Place> FindPlace(std::string_view text, const fs::path& catalogueF
     place->folder = folder;
     place->labelFolder = folder;
     place->directoryText = folder.lexically_normal().string();
-    if (!IsDirectory(folder)) SplitAtImage(folder, place->image, place->imageFolder);
+    if (!IsDirectory(folder)) SplitAtImage(folder, place->image, place->imageFolder, place->partition);
   }
   if (!place) return std::nullopt;
   if (place->pattern.empty()) place->pattern = "*.*";

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dos {
@@ -27,7 +28,16 @@ struct Place {
   // steps inside it from its root; empty for a folder of a mounted disk.
   std::filesystem::path image;
   std::vector<std::string> imageFolder;
+  // The folder and every folder below it, or the folder alone as DIR read it.
+  bool allFolders = true;
+  // The partition of the image, "IMAGE@N", numbered as fdisk numbers them;
+  // 0: the whole image, else its first partition that can be read.
+  int partition = 0;
 };
+
+// "stick.img@2" as the image's name and the partition's number (1 to 999),
+// nullopt for a name of no such form.
+std::optional<std::pair<std::string, int>> PartitionSuffix(std::string_view name);
 
 using MediaList = std::function<std::vector<std::filesystem::path>()>;
 

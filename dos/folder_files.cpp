@@ -94,28 +94,48 @@ ByteReader FileReader(std::filesystem::path path) {
 
 }  // namespace
 
-std::optional<Listing> ReadFolderFiles(const std::filesystem::path& folder,
-                                       std::string_view pattern, const std::string& volumeFolder,
-                                       const std::function<void(uint64_t files)>& looked) {
-  std::vector<VfatName> names;
-  if (!FolderNames(folder, names)) return std::nullopt;
-  Listing l;
-  struct statvfs vfs;
-  if (::statvfs(folder.c_str(), &vfs) == 0) {
-    l.bytesFree = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
-    l.serial = static_cast<uint32_t>(vfs.f_fsid);
-  }
+namespace {
+
+struct FolderWalk {
+  std::string_view pattern;
+  bool allFolders;
+  const std::function<void(uint64_t files)>& looked;
+  dev_t device;
+  Listing& listing;
   uint64_t seen = 0;
+};
+
+// One folder's files into the walk's listing, and every folder below it
+// when the walk takes them all; false when any part cannot be read.
+bool WalkFolder(FolderWalk& walk, const std::filesystem::path& folder, const std::string& volumeFolder,
+                int depth) {
+  std::vector<VfatName> names;
+  if (!FolderNames(folder, names)) return false;
   for (const VfatName& n : names) {
-    if (looked) looked(++seen);
-    if (!MatchesPattern(pattern, n.shortName)) continue;
+    if (walk.looked) walk.looked(++walk.seen);
     const std::filesystem::path path = folder / n.name;
     struct stat st {}, lst {};
-    int statError = ::stat(path.c_str(), &st) == 0 ? 0 : errno;
-    int lstatError = statError == 0 ? 0 : (::lstat(path.c_str(), &lst) == 0 ? 0 : errno);
+    // The name itself first: a folder is gone into only as itself, never
+    // through a link, so a link can make no loop of the walk.
+    int lstatError = ::lstat(path.c_str(), &lst) == 0 ? 0 : errno;
+    if (lstatError == 0 && S_ISDIR(lst.st_mode)) {
+      // Another file system mounted inside is another disk.
+      if (!walk.allFolders || lst.st_dev != walk.device) continue;
+      if (depth >= kMaxFolderDepth) return false;
+      std::string below = volumeFolder + (volumeFolder.ends_with('\\') ? "" : "\\") + n.name;
+      if (!WalkFolder(walk, path, below, depth + 1)) return false;
+      continue;
+    }
+    if (!MatchesPattern(walk.pattern, n.shortName)) continue;
+    int statError = 0;
+    if (lstatError == 0 && !S_ISLNK(lst.st_mode)) {
+      st = lst;
+    } else {
+      statError = ::stat(path.c_str(), &st) == 0 ? 0 : errno;
+    }
     switch (KindOfEntry(statError, st.st_mode, lstatError, lst.st_mode)) {
       case EntryKind::kUnreadable:
-        return std::nullopt;
+        return false;
       case EntryKind::kLeftOut:
         continue;
       case EntryKind::kFile:
@@ -130,8 +150,26 @@ std::optional<Listing> ReadFolderFiles(const std::filesystem::path& folder,
     e.head = FileHead(path);
     if (!(st.st_mode & S_IWUSR)) e.attributes |= kReadOnly;
     e.read = FileReader(path);
-    l.entries.push_back(std::move(e));
+    walk.listing.entries.push_back(std::move(e));
   }
+  return true;
+}
+
+}  // namespace
+
+std::optional<Listing> ReadFolderFiles(const std::filesystem::path& folder,
+                                       std::string_view pattern, const std::string& volumeFolder,
+                                       const std::function<void(uint64_t files)>& looked, bool allFolders) {
+  Listing l;
+  struct stat top {};
+  if (::stat(folder.c_str(), &top) != 0) return std::nullopt;
+  struct statvfs vfs;
+  if (::statvfs(folder.c_str(), &vfs) == 0) {
+    l.bytesFree = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+    l.serial = static_cast<uint32_t>(vfs.f_fsid);
+  }
+  FolderWalk walk{pattern, allFolders, looked, top.st_dev, l};
+  if (!WalkFolder(walk, folder, volumeFolder, 0)) return std::nullopt;
   return l;
 }
 

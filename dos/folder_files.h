@@ -24,13 +24,16 @@ enum class EntryKind {
 // the mode) and lstat's on the name itself.
 EntryKind KindOfEntry(int statError, mode_t statMode, int lstatError, mode_t lstatMode);
 
-// The visible files of `folder` that match `pattern`, in no particular
-// order, bytes free and serial number from the file system; no label.
+// The visible files of `folder` that match `pattern`, and of every visible
+// folder below it on the same file system when `allFolders` (links to
+// folders are not followed), in no particular order; bytes free and serial
+// number from the file system; no label.
 // nullopt when any entry it lists cannot be read: a disk read in part is not
 // a disk read.
 // `looked` hears how many entries have been looked at so far.
 std::optional<Listing> ReadFolderFiles(const std::filesystem::path& folder,
                                        std::string_view pattern, const std::string& volumeFolder,
-                                       const std::function<void(uint64_t files)>& looked = {});
+                                       const std::function<void(uint64_t files)>& looked = {},
+                                       bool allFolders = true);
 
 }  // namespace dos

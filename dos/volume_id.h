@@ -13,7 +13,10 @@ struct VolumeId {
   std::optional<uint32_t> serial;
 };
 
-// nullopt when the place cannot be opened or holds no FAT file system.
-std::optional<VolumeId> ProbeVolumeId(const std::filesystem::path& diskOrImage);
+// nullopt when the place cannot be opened or holds no file system the
+// program reads (FAT, exFAT, NTFS, ISO 9660).
+// `offset` and `length` bound a partition of it; 0 and 0 for the whole.
+std::optional<VolumeId> ProbeVolumeId(const std::filesystem::path& diskOrImage, uint64_t offset = 0,
+                                      uint64_t length = 0);
 
 }  // namespace dos

@@ -90,6 +90,10 @@ class FatImage {
   std::string Mdir(const std::string& folder = "/") const {
     return RunTool({"mdir", "-i", path_.string(), "::" + folder}).value_or("");
   }
+  // The same for the folder and every folder below it.
+  std::string MdirTree(const std::string& folder = "/") const {
+    return RunTool({"mdir", "-/", "-i", path_.string(), "::" + folder}).value_or("");
+  }
 
  private:
   FatImage& Tool(const std::vector<std::string>& args) {
@@ -99,6 +103,35 @@ class FatImage {
   std::filesystem::path path_;
   bool ok_ = false;
 };
+
+// A disk image of `mb` MiB with the partition table that sfdisk makes of
+// `script` ("label: dos" or "label: gpt", then one line a partition).
+inline bool MakePartitionedImage(const std::filesystem::path& path, int mb, const std::string& script) {
+  std::filesystem::create_directories(path.parent_path());
+  { std::ofstream(path, std::ios::binary | std::ios::trunc); }
+  std::filesystem::resize_file(path, static_cast<uintmax_t>(mb) << 20);
+  const std::filesystem::path scriptFile = path.string() + ".sfdisk";
+  std::ofstream(scriptFile) << script;
+  bool ok = RunTool({"sh", "-c", "sfdisk -q \"$0\" < \"$1\"", path.string(), scriptFile.string()}).has_value();
+  std::filesystem::remove(scriptFile);
+  return ok;
+}
+
+// A FAT file system made inside an image from sector `start` on, `kb` long,
+// labelled, with a file of `size` bytes named `file` on it when one is named.
+inline bool MakeFatAt(const std::filesystem::path& path, uint64_t start, uint64_t kb, const std::string& label,
+                      const std::string& file = "", size_t size = 0) {
+  if (!RunTool({"mkfs.fat", "-n", label, "--offset", std::to_string(start), path.string(), std::to_string(kb)}))
+    return false;
+  if (file.empty()) return true;
+  const std::filesystem::path source = path.string() + ".source";
+  std::ofstream(source, std::ios::binary) << std::string(size, 'G');
+  bool ok = RunTool({"mcopy", "-i", path.string() + "@@" + std::to_string(start * 512), source.string(),
+                     "::" + file})
+                .has_value();
+  std::filesystem::remove(source);
+  return ok;
+}
 
 // What mdir shows: the label ("" for none), the serial number's text, each
 // file as "BASE.EXT size YYYY-MM-DD HH:MM", bytes free.
@@ -128,6 +161,8 @@ inline MdirListing ParseMdir(const std::string& text) {
       m.serial = line.substr(25, 9);
     } else if (line.starts_with("Directory for ")) {
       entries = true;
+    } else if (line.starts_with("Total files listed:")) {
+      entries = false;
     } else if (line.find("bytes free") != std::string::npos) {
       m.bytesFree = digits(line);
     } else if (entries && line.size() > 12 && line[0] != ' ' && line.find("<DIR>") == std::string::npos) {

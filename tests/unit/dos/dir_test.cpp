@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -189,8 +192,9 @@ TEST_F(DirCommandTest, ListsTheMatchingRegularFilesInNameOrder) {
   auto lines = Listing("DIR disks/Holiday/*.GIF > TempDir");
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(NoLeadingBlanks(lines[1]).substr(21), "HOLIDAY");
-  EXPECT_EQ(Entries(lines), (std::vector<std::string>{"LONGNA~1 GIF", "MOON     GIF", "SUNSET   GIF"}));
-  EXPECT_EQ(NoLeadingBlanks(lines[lines.size() - 2]).substr(0, 9), "3 file(s)");
+  EXPECT_EQ(Entries(lines),
+            (std::vector<std::string>{"DEEP     GIF", "LONGNA~1 GIF", "MOON     GIF", "SUNSET   GIF"}));
+  EXPECT_EQ(NoLeadingBlanks(lines[lines.size() - 2]).substr(0, 9), "4 file(s)");
   EXPECT_TRUE(errors.empty());
 }
 
@@ -217,12 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
     Places, DirPlaceTest,
     ::testing::Values(
         PlaceCase{"pattern in lower case", "dir disks/Holiday/*.gif > tempdir", 'C',
-                  {"LONGNA~1 GIF", "MOON     GIF", "SUNSET   GIF"}},
+                  {"DEEP     GIF", "LONGNA~1 GIF", "MOON     GIF", "SUNSET   GIF"}},
         PlaceCase{"a narrower pattern", "DIR disks/Holiday/S*.GIF > TempDir", 'C', {"SUNSET   GIF"}},
         PlaceCase{"no pattern means all", "DIR disks/Holiday/ > TempDir", 'C',
-                  {"LONGNA~1 GIF", "MOON     GIF", "NOTES    TXT", "SUNSET   GIF"}},
+                  {"DEEP     GIF", "LONGNA~1 GIF", "MOON     GIF", "NOTES    TXT", "SUNSET   GIF"}},
         PlaceCase{"the floppy letter", "DIR A:*.GIF > TempDir", 'A',
-                  {"LONGNA~1 GIF", "MOON     GIF", "SUNSET   GIF"}},
+                  {"DEEP     GIF", "LONGNA~1 GIF", "MOON     GIF", "SUNSET   GIF"}},
         PlaceCase{"the second floppy letter, lower case", "DIR b:m*.* > TempDir", 'B',
                   {"MOON     GIF"}},
         PlaceCase{"a DOS path on the floppy in any case", "DIR A:\\pics\\*.GIF > TempDir", 'A',
@@ -379,8 +383,118 @@ TEST_F(DirCommandTest, NoRegularFilesAreLeftOutWithoutFailing) {
   std::filesystem::create_symlink("loop.gif", folder.Path() / "disks/Holiday/loop.gif");
   std::filesystem::create_symlink("sunset.gif", folder.Path() / "disks/Holiday/link.gif");
   auto lines = Listing("DIR disks/Holiday/*.GIF > TempDir");
-  EXPECT_EQ(Entries(lines), (std::vector<std::string>{"LINK     GIF", "LONGNA~1 GIF", "MOON     GIF",
-                                                      "SUNSET   GIF"}));
+  EXPECT_EQ(Entries(lines), (std::vector<std::string>{"DEEP     GIF", "LINK     GIF", "LONGNA~1 GIF",
+                                                      "MOON     GIF", "SUNSET   GIF"}));
+}
+
+// A read takes the folder it is given and the folders below it: each as
+// itself, never through a link, never a hidden one, never one of another
+// disk, and no deeper than the bound.
+struct FolderWalkCase {
+  const char* name;
+  std::function<void(testsupport::TempFolder&)> make;
+  bool allFolders = true;
+  // Each listed file as "folder name", or none when the disk is not read.
+  std::optional<std::vector<std::string>> files;
+};
+
+void PrintTo(const FolderWalkCase& c, std::ostream* os) { *os << c.name; }
+
+class FolderWalkTest : public DosTest, public ::testing::WithParamInterface<FolderWalkCase> {};
+
+std::string Nested(int depth) {
+  std::string path = "disk";
+  for (int i = 0; i < depth; ++i) path += "/D" + std::to_string(i);
+  return path;
+}
+
+TEST_P(FolderWalkTest, ReadsTheFoldersBelow) {
+  const FolderWalkCase& c = GetParam();
+  c.make(folder);
+  dos.SetReadAllFolders(c.allFolders);
+  dos.RunCommand("DIR disk/*.GIF > TempDir");
+  const dos::Listing* listing = dos.LastListing();
+  ASSERT_EQ(listing != nullptr, c.files.has_value());
+  if (!listing) return;
+  std::vector<std::string> files;
+  for (const auto& e : listing->entries) files.push_back(e.folder + " " + e.longName);
+  EXPECT_EQ(files, *c.files);
+  // The text lists them all, from one header and one pair of summary lines.
+  EXPECT_EQ(Lines(folder.Read("TEMPDIR")).size(), 5 + c.files->size() + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FolderWalkTest,
+    ::testing::Values(
+        FolderWalkCase{"CameraCard",
+                       [](testsupport::TempFolder& f) {
+                         f.Write("disk/DCIM/100PHOTO/IMG_0002.GIF", "x");
+                         f.Write("disk/DCIM/100PHOTO/IMG_0001.GIF", "x");
+                         f.Write("disk/DCIM/101PHOTO/IMG_0001.GIF", "x");
+                         f.Write("disk/TOP.GIF", "x");
+                       },
+                       true,
+                       std::vector<std::string>{"\\DCIM\\100PHOTO IMG_0001.GIF", "\\DCIM\\101PHOTO IMG_0001.GIF",
+                                                "\\DCIM\\100PHOTO IMG_0002.GIF", "\\ TOP.GIF"}},
+        FolderWalkCase{"OneFolderAsDirReadIt",
+                       [](testsupport::TempFolder& f) {
+                         f.Write("disk/Holiday/sea.gif", "x");
+                         f.Write("disk/TOP.GIF", "x");
+                       },
+                       false, std::vector<std::string>{"\\ TOP.GIF"}},
+        FolderWalkCase{"LinkToAFolderIsNotFollowed",
+                       [](testsupport::TempFolder& f) {
+                         f.Write("elsewhere/far.gif", "x");
+                         f.Write("disk/TOP.GIF", "x");
+                         ::symlink("../elsewhere", (f.Path() / "disk/Away").c_str());
+                         ::symlink("..", (f.Path() / "disk/Up").c_str());
+                       },
+                       true, std::vector<std::string>{"\\ TOP.GIF"}},
+        FolderWalkCase{"HiddenFolderIsNotRead",
+                       [](testsupport::TempFolder& f) {
+                         f.Write("disk/.thumbnails/small.gif", "x");
+                         f.Write("disk/Shown/big.gif", "x");
+                       },
+                       true, std::vector<std::string>{"\\Shown big.gif"}},
+        FolderWalkCase{"AsDeepAsTheBound",
+                       [](testsupport::TempFolder& f) { f.Write(Nested(dos::kMaxFolderDepth) + "/deep.gif", "x"); },
+                       true,
+                       std::vector<std::string>{
+                           [] {
+                             std::string folder = Nested(dos::kMaxFolderDepth).substr(4);
+                             std::replace(folder.begin(), folder.end(), '/', '\\');
+                             return folder + " deep.gif";
+                           }()}},
+        FolderWalkCase{"DeeperThanTheBoundIsNotRead",
+                       [](testsupport::TempFolder& f) {
+                         f.Write(Nested(dos::kMaxFolderDepth + 1) + "/deep.gif", "x");
+                       },
+                       true, std::nullopt}),
+    testsupport::ByName());
+
+// A folder below that cannot be listed leaves the disk unread, as the
+// folder given would.
+TEST_F(DirCommandTest, AFolderBelowThatCannotBeListedFailsTheRead) {
+  ::chmod(folder.Path().c_str(), 0755);
+  ::chmod((folder.Path() / "disks").c_str(), 0755);
+  ::chmod((folder.Path() / "disks/Holiday/Pics").c_str(), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    for (bool all : {false, true}) {
+      auto place = dos::FindPlace("disks/Holiday/*.GIF", folder.Path(), {});
+      if (!place) ::_exit(3);
+      place->allFolders = all;
+      // Alone, the folder given reads; with the folders below, it may not.
+      if (dos::ReadListing(*place).has_value() != !all) ::_exit(all ? 1 : 4);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::chmod((folder.Path() / "disks/Holiday/Pics").c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a disk was read without a folder of it; 4: nor without it";
 }
 
 }  // namespace

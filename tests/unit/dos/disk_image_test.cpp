@@ -8,8 +8,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dos/dir.h"
@@ -57,7 +59,8 @@ TEST_P(ImageOracleTest, DirShowsWhatMdirShows) {
   FatImage image(folder.Path() / "floppies/DISK07.IMG", c.fatBits, c.label, "1A2B3C4D");
   c.fill(image);
   ASSERT_TRUE(image.Ok()) << "mkfs.fat or mtools failed";
-  MdirListing mdir = testsupport::ParseMdir(image.Mdir(std::string("/") + c.folder));
+  // A read takes the folders below the one it is given, as mdir -/ does.
+  MdirListing mdir = testsupport::ParseMdir(image.MdirTree(std::string("/") + c.folder));
   ASSERT_FALSE(mdir.serial.empty()) << image.Mdir();
 
   auto listing = Dir(folder, std::string("floppies/DISK07.IMG/") + c.folder + (*c.folder ? "/" : "") + "*.*");
@@ -91,6 +94,18 @@ INSTANTIATE_TEST_SUITE_P(
                    [](FatImage& i) { i.Copy("GONE.GIF", 700).Copy("KEPT.GIF", 800).Delete("GONE.GIF"); }},
         OracleCase{"FolderIsNoFile", 12, "HOLIDAY",
                    [](FatImage& i) { i.Folder("PHOTOS").Copy("PHOTOS/deep.gif", 5).Copy("TOP.GIF", 6); }},
+        OracleCase{"CameraCardFoldersBelow", 16, "CAMERA",
+                   [](FatImage& i) {
+                     i.Folder("DCIM").Folder("DCIM/100PHOTO").Folder("DCIM/101PHOTO");
+                     i.Copy("DCIM/100PHOTO/IMG_0001.GIF", 700).Copy("DCIM/100PHOTO/IMG_0002.GIF", 800);
+                     i.Copy("DCIM/101PHOTO/IMG_0001.GIF", 900).Copy("DCIM/101PHOTO/Long name.gif", 5);
+                   }},
+        OracleCase{"FoldersBelowASubfolder", 32, "STICK",
+                   [](FatImage& i) {
+                     i.Folder("Holiday").Folder("Holiday/Day one").Copy("Holiday/Day one/sea.gif", 70);
+                     i.Copy("Holiday/x.gif", 1).Copy("TOP.GIF", 6);
+                   },
+                   "Holiday"},
         OracleCase{"InsideASubfolderByItsLongName", 12, "HOLIDAY",
                    [](FatImage& i) {
                      i.Folder("My Photos").Copy("My Photos/Beach at noon.gif", 5).Copy("TOP.GIF", 6);
@@ -226,6 +241,20 @@ void SetCluster(const fs::path& p, int bits, uint32_t c, uint32_t value) {
   }
 }
 
+// Gives the first short entry named `name11` (8 + 3, blank-padded) these
+// attributes and first cluster.
+void PatchEntry(const fs::path& p, const std::string& name11, uint8_t attributes, uint16_t cluster) {
+  std::string bytes;
+  {
+    std::ifstream in(p, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  size_t at = bytes.find(name11);
+  ASSERT_NE(at, std::string::npos) << name11;
+  Patch(p, static_cast<std::streamoff>(at + 11), {static_cast<char>(attributes)});
+  Patch(p, static_cast<std::streamoff>(at + 26), {static_cast<char>(cluster), static_cast<char>(cluster >> 8)});
+}
+
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedImageTest : public ::testing::TestWithParam<DamageCase> {};
@@ -265,7 +294,14 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Fat32FolderChainIntoAFreeCluster", 32,
                    [](const fs::path& p) { SetCluster(p, 32, 3, 0x100); }, "PHOTOS"},
         DamageCase{"FolderChainIntoABadCluster", 12, [](const fs::path& p) { SetCluster(p, 12, 2, 0xFF7); },
-                   "PHOTOS"}),
+                   "PHOTOS"},
+        // A file of PHOTOS made a folder that is PHOTOS itself: a walk of
+        // the folders below would go round for ever.
+        DamageCase{"FolderThatIsItsOwnForebear", 12,
+                   [](const fs::path& p) { PatchEntry(p, "IN      GIF", 0x10, 2); }},
+        DamageCase{"Fat32FolderThatIsTheRoot", 32,
+                   [](const fs::path& p) { PatchEntry(p, "IN      GIF", 0x10, 2); }},
+        DamageCase{"FolderThatLiesNowhere", 16, [](const fs::path& p) { PatchEntry(p, "PHOTOS     ", 0x10, 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Replaces the first `from` in the image's bytes.
@@ -293,7 +329,12 @@ TEST(ImagePlaceTest, AnEntryTheWalkPassesOverMakesTheDiskUnreadable) {
   ReplaceBytes(image.Path(), "AXB     GIF", "A B     GIF");
   EXPECT_EQ(testsupport::ParseMdir(image.Mdir("/PHOTOS")).files.size(), 2u) << "mdir lists both";
   EXPECT_FALSE(Dir(folder, "DISK.IMG/PHOTOS/*.*"));
-  auto root = Dir(folder, "DISK.IMG/*.*");
+  // The root and the folders below it are the disk; the root alone is whole.
+  EXPECT_FALSE(Dir(folder, "DISK.IMG/*.*"));
+  auto place = dos::FindPlace("DISK.IMG/*.*", folder.Path(), {});
+  ASSERT_TRUE(place);
+  place->allFolders = false;
+  auto root = dos::ReadListing(*place);
   ASSERT_TRUE(root) << "the root folder is whole";
   EXPECT_EQ(root->entries.size(), 1u);
 }
@@ -308,6 +349,125 @@ TEST(ImagePlaceTest, AFileThatHoldsNoFatDiskIsNoDisk) {
   ASSERT_TRUE(image.Ok());
   EXPECT_FALSE(Dir(folder, "DISK.IMG/TOP.GIF/*.*"));
   EXPECT_FALSE(Dir(folder, "DISK.IMG/NOPE/*.*"));
+}
+
+}  // namespace
+}  // namespace dos_test
+
+namespace dos_test {
+namespace {
+
+// Images of whole sticks, their partition tables made by sfdisk and FAT
+// file systems put in their partitions by mkfs.fat.
+struct FatPart {
+  uint64_t start;  // sector
+  uint64_t kb;
+  const char* label;
+};
+
+struct PartitionCase {
+  const char* name;
+  const char* script;
+  std::vector<FatPart> fats;
+  const char* path;       // as the drive names it
+  const char* label;      // of the disk read; none when it is not read
+  int64_t cutToMb = 0;    // the image cut short after it is made
+};
+
+void PrintTo(const PartitionCase& c, std::ostream* os) { *os << c.name; }
+
+class PartitionTest : public ::testing::TestWithParam<PartitionCase> {};
+
+constexpr const char* kTwoMbr = "label: dos\nstart=2048, size=8192, type=6\nstart=10240, size=8192, type=6\n";
+
+TEST_P(PartitionTest, ReadsThePartitionFdiskNumbers) {
+  const PartitionCase& c = GetParam();
+  TempFolder folder;
+  const fs::path image = folder.Path() / "STICK.IMG";
+  ASSERT_TRUE(testsupport::MakePartitionedImage(image, 12, c.script)) << "sfdisk failed";
+  for (const FatPart& p : c.fats)
+    ASSERT_TRUE(testsupport::MakeFatAt(image, p.start, p.kb, p.label, std::string(p.label) + ".GIF", 700))
+        << "mkfs.fat or mcopy failed";
+  if (c.cutToMb) fs::resize_file(image, static_cast<uintmax_t>(c.cutToMb) << 20);
+  auto listing = Dir(folder, c.path);
+  ASSERT_EQ(listing.has_value(), c.label != nullptr);
+  if (!listing) return;
+  EXPECT_EQ(listing->label, c.label);
+  ASSERT_EQ(listing->entries.size(), 1u);
+  EXPECT_EQ(listing->entries[0].shortName, std::string(c.label) + ".GIF");
+  EXPECT_EQ(listing->entries[0].size, 700u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PartitionTest,
+    ::testing::Values(
+        PartitionCase{"MbrFirstPartition", kTwoMbr, {{2048, 4096, "FIRST"}, {10240, 4096, "SECOND"}}, "STICK.IMG/",
+                      "FIRST"},
+        PartitionCase{"MbrChosenByNumber", kTwoMbr, {{2048, 4096, "FIRST"}, {10240, 4096, "SECOND"}},
+                      "STICK.IMG@2/*.GIF", "SECOND"},
+        PartitionCase{"MbrFirstThatHoldsADisk",
+                      "label: dos\nstart=2048, size=8192, type=83\nstart=10240, size=8192, type=6\n",
+                      {{10240, 4096, "SECOND"}}, "STICK.IMG/", "SECOND"},
+        PartitionCase{"MbrNumberOfNoPartition", kTwoMbr, {{2048, 4096, "FIRST"}}, "STICK.IMG@3/", nullptr},
+        PartitionCase{"MbrPartitionWithoutADisk", kTwoMbr, {{2048, 4096, "FIRST"}}, "STICK.IMG@2/", nullptr},
+        PartitionCase{"MbrLogicalPartitionIsFive",
+                      "label: dos\nstart=2048, size=8192, type=6\nstart=10240, size=14336, type=5\n"
+                      "start=12288, size=8192, type=6\n",
+                      {{2048, 4096, "FIRST"}, {12288, 4096, "LOGICAL"}}, "STICK.IMG@5/", "LOGICAL"},
+        PartitionCase{"GptFirstThatHoldsADisk",
+                      "label: gpt\nstart=2048, size=8192, type=L\n"
+                      "start=10240, size=8192, type=EBD0A0A2-B9E5-4433-87C0-68B6B72699C7\n",
+                      {{10240, 4096, "SECOND"}}, "STICK.IMG/", "SECOND"},
+        PartitionCase{"GptChosenByNumber",
+                      "label: gpt\nstart=2048, size=8192, type=L\nstart=10240, size=8192, type=L\n",
+                      {{2048, 4096, "FIRST"}, {10240, 4096, "SECOND"}}, "STICK.IMG@2/", "SECOND"},
+        PartitionCase{"PartitionPastTheEndIsNotRead", kTwoMbr, {{2048, 4096, "FIRST"}, {10240, 4096, "SECOND"}},
+                      "STICK.IMG@2/", nullptr, 8},
+        PartitionCase{"PartitionPastTheEndIsPassedOver",
+                      "label: dos\nstart=2048, size=20000, type=6\nstart=1024, size=1024, type=6\n",
+                      {{1024, 512, "SMALL"}}, "STICK.IMG/", "SMALL", 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file really named with the partition's suffix is that file.
+TEST(PartitionNameTest, AFileNamedWithTheSuffixWins) {
+  TempFolder folder;
+  ASSERT_TRUE(testsupport::MakePartitionedImage(folder.Path() / "STICK.IMG", 12, kTwoMbr));
+  ASSERT_TRUE(testsupport::MakeFatAt(folder.Path() / "STICK.IMG", 10240, 4096, "SECOND"));
+  FatImage floppy(folder.Path() / "STICK.IMG@2", 12, "FLOPPY");
+  ASSERT_TRUE(floppy.Ok());
+  auto listing = Dir(folder, "STICK.IMG@2/");
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(listing->label, "FLOPPY");
+}
+
+TEST(PartitionNameTest, SuffixesReadAsPartitionNumbers) {
+  struct Case {
+    const char* name;
+    std::optional<std::pair<std::string, int>> parts;
+  } cases[] = {{"stick.img@2", std::pair<std::string, int>{"stick.img", 2}},
+               {"a@b@12", std::pair<std::string, int>{"a@b", 12}},
+               {"stick.img@0", std::nullopt},
+               {"stick.img@02", std::nullopt},
+               {"stick.img@1000", std::nullopt},
+               {"stick.img@", std::nullopt},
+               {"@2", std::nullopt},
+               {"stick.img@2x", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(dos::PartitionSuffix(c.name), c.parts) << c.name;
+}
+
+// Where no partition can be read, people are told which there are.
+TEST(PartitionNameTest, NoPartitionToReadNamesThePartitionsAndTheirKinds) {
+  TempFolder folder;
+  ASSERT_TRUE(testsupport::MakePartitionedImage(folder.Path() / "STICK.IMG", 12,
+                                                "label: dos\nstart=2048, size=8192, type=83\n"
+                                                "start=10240, size=8192, type=7\n"));
+  auto place = dos::FindPlace("STICK.IMG/", folder.Path(), {});
+  ASSERT_TRUE(place);
+  std::string trouble;
+  EXPECT_FALSE(dos::ReadListing(*place, {}, &trouble));
+  EXPECT_TRUE(trouble.starts_with("no partition holds a disk that can be read; partitions: 1 ")) << trouble;
+  EXPECT_NE(trouble.find("(0x83), 2 "), std::string::npos) << trouble;
+  EXPECT_TRUE(trouble.ends_with("(0x07)")) << trouble;
 }
 
 }  // namespace
