@@ -38,9 +38,14 @@ int Check(const Folder& folder, Io io);
 // Reads each path (a drive letter, or a folder, disk image or device) as the
 // read-volume screen reads the default drive, with the settings' file
 // pattern, and adds its volume; one line each on `out`. 1 when any volume
-// was refused, 2 when any could not be read.
-// `thumbnails` false: the pictures' dimensions alone (--no-thumbnails).
-int Read(const Folder& folder, const std::vector<std::string>& paths, Io io, bool thumbnails = true);
+// was refused, 2 when any could not be read. Each disk is read with every
+// folder below the path, unless `oneFolder`; `thumbnails` false: the
+// pictures' dimensions alone (--no-thumbnails).
+struct ReadOptions {
+  bool oneFolder = false;
+  bool thumbnails = true;
+};
+int Read(const Folder& folder, const std::vector<std::string>& paths, Io io, ReadOptions options = {});
 // Deletes each volume named exactly (11 characters, as the delete screen
 // compares them); one line each. 1 when any was not catalogued.
 int Delete(const Folder& folder, const std::vector<std::string>& labels, Io io);

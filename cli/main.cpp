@@ -130,6 +130,9 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
   bool noThumbnails = false;
   read->add_flag("--no-thumbnails", noThumbnails,
                  "Keep the pictures' dimensions but make no thumbnails (a read as fast as a listing)");
+  ReadOptions readOptions;
+  read->add_flag("--one-folder", readOptions.oneFolder,
+                 "Reads the folder given alone, not the folders below it");
   std::vector<std::string> labels;
   auto* deleteCmd = app.add_subcommand("delete", "Deletes each volume from the catalogue");
   deleteCmd->add_option("VOLUME", labels, "The volume's name exactly as `pictdex volumes` shows it")
@@ -212,7 +215,10 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     return Export(folder, format == "json" ? ExportFormat::Json : ExportFormat::Csv, io);
   }
   if (*check) return Check(folder, repair, io);
-  if (*read) return Read(folder, paths, io, !noThumbnails);
+  if (*read) {
+    readOptions.thumbnails = !noThumbnails;
+    return Read(folder, paths, io, readOptions);
+  }
   if (*deleteCmd) return Delete(folder, labels, io);
   if (*init) return Init(folder, drive, io);
   command = false;

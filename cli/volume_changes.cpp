@@ -129,13 +129,14 @@ struct ReadView : catalogue::AddVolumeView {
 
 }  // namespace
 
-int Read(const Folder& folder, const std::vector<std::string>& paths, Io io, bool thumbnails) {
+int Read(const Folder& folder, const std::vector<std::string>& paths, Io io, ReadOptions options) {
   if (HasNoCatalogue(folder)) return NoCatalogue(io, folder);
   // The count makes an empty volume file where there is no catalogue yet;
   // a read that adds nothing takes it away again.
   const bool hadVolumeFile = dos::FindNoCase(folder, catalogue::kVolumeFile).has_value();
   const std::unique_ptr<Session> session = OpenSession(folder, io);
   if (!session) return kTrouble;
+  session->dos.SetReadAllFolders(!options.oneFolder);
   FactsComplaint complain(io);
   ReadView quiet(complain);
   int status = kOk;
@@ -143,7 +144,7 @@ int Read(const Folder& folder, const std::vector<std::string>& paths, Io io, boo
   for (const std::string& path : paths) {
     try {
       const catalogue::AddedVolume added = catalogue::ReadVolumeFromDrive(
-          session->files, DriveText(path), session->settings.FilePattern, quiet, catalogue::ReadOptions{thumbnails});
+          session->files, DriveText(path), session->settings.FilePattern, quiet, catalogue::ReadOptions{options.thumbnails});
       if (added.result == catalogue::AddResult::Added) {
         addedAny = true;
         io.out << "added " << Shown(added.volumeName) << ' ' << Figures(added.fileCount, added.sizeTotal)
@@ -155,8 +156,9 @@ int Read(const Folder& folder, const std::vector<std::string>& paths, Io io, boo
     } catch (const dos::RunError& e) {
       GiveUp(session->dos);
       // "A:" names a drive with its own colon.
+      const std::string& trouble = session->dos.LastDirTrouble();
       io.err << "pictdex: " << Printable(path) << (path.ends_with(':') ? " " : ": ") << ReadError(e.number)
-             << "\n";
+             << (e.number == dos::kInputPastEnd && !trouble.empty() ? ": " + Printable(trouble) : "") << "\n";
       status = kTrouble;
     } catch (const std::exception& e) {
       // Whatever else fails (memory, the system) gives up the same way.

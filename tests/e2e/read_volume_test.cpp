@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "e2e/tmux.h"
 #include "support/fat_image.h"
@@ -120,6 +121,57 @@ TEST(E2E, ReadAFloppyImageAsADisk) {
   EXPECT_EQ(QuotedTexts(folder.Read("GIF.CAT")),
             (std::vector<std::string>{"BEACHA~1    2k  SUMMER     ", "BEACHA~2    3k  SUMMER     ",
                                       "MOON       12k  SUMMER     "}));
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("Do You Really Want To Quit"));
+  tmux.SendKeys({"Y"});
+}
+
+}  // namespace
+
+namespace {
+
+// A camera card kept as an image, its pictures in folders below the root:
+// every one is read, and a volume of more than a page of them is shown a
+// page at a time.
+TEST(E2E, ReadACardWithFoldersPageByPage) {
+  testsupport::TempFolder folder;
+  testsupport::FatImage image(folder.Path() / "cards/CARD.IMG", 16, "CAMERA");
+  image.Folder("DCIM").Folder("DCIM/100PHOTO").Folder("DCIM/101PHOTO").Copy("TOP.GIF", 2000);
+  for (int i = 1; i <= 44; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "DCIM/%dPHOTO/P%03d.GIF", i <= 30 ? 100 : 101, i);
+    image.Copy(name, 1000);
+  }
+  ASSERT_TRUE(image.Ok());
+  folder.WriteQuoted("GIF.CFG", {"cards/CARD.IMG/", "", "", "", "*.GIF"});
+  folder.WriteQuoted("GIF.VOL", {std::string(26, ' ')});
+
+  e2e::Tmux tmux("folders", folder.Path().string(), {"env", "TERM=xterm-256color", "LC_ALL=C.UTF-8", PICTDEX_BIN});
+  ASSERT_TRUE(tmux.WaitForText("Catalog Program"));
+  tmux.SendKeys({"R"});
+  ASSERT_TRUE(tmux.WaitForText("Enter Selection"));
+  tmux.SendKeys({"R"});
+  ASSERT_TRUE(tmux.WaitForText("To Continue Listing"));
+  const auto first = tmux.Capture();
+  EXPECT_TRUE(Has(first, "* CAMERA      *"));
+  EXPECT_TRUE(Has(first, "P001        1k"));
+  EXPECT_TRUE(Has(first, "P044        1k"));
+  EXPECT_FALSE(Has(first, "TOP "));
+  tmux.SendKeys({"Space"});
+  ASSERT_TRUE(tmux.WaitForText("For Selection Menu"));
+  const auto second = tmux.Capture();
+  EXPECT_TRUE(Has(second, "TOP         2k"));
+  EXPECT_FALSE(Has(second, "P001 "));
+  EXPECT_TRUE(Has(second, "Files # 45"));
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Enter Selection"));
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("Catalog Program"));
+  const auto cat = QuotedTexts(folder.Read("GIF.CAT"));
+  EXPECT_EQ(cat.size(), 45u);
+  EXPECT_EQ(cat.front(), "P001        1k  CAMERA     ");
+  EXPECT_EQ(cat.back(), "TOP         2k  CAMERA     ");
+  EXPECT_EQ(QuotedTexts(folder.Read("GIF.VOL")).back(), "CAMERA" + std::string(10, ' ') + "46 k    45");
   tmux.SendKeys({"Escape"});
   ASSERT_TRUE(tmux.WaitForText("Do You Really Want To Quit"));
   tmux.SendKeys({"Y"});

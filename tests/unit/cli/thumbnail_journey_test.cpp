@@ -44,7 +44,7 @@ class ThumbnailJourney : public ::testing::TestWithParam<bool> {
 TEST_P(ThumbnailJourney, ReadKeepsWhatEachPictureLooksLike) {
   const bool thumbnails = GetParam();
   std::ostringstream out, err;
-  ASSERT_EQ(cli::Read(folder.Path(), {(folder.Path() / "CARD").string()}, cli::Io{out, err}, thumbnails), cli::kOk)
+  ASSERT_EQ(cli::Read(folder.Path(), {(folder.Path() / "CARD").string()}, cli::Io{out, err}, cli::ReadOptions{.thumbnails = thumbnails}), cli::kOk)
       << err.str();
   auto store = catalogue::FactsStore::Open((folder.Path() / "GIF.DB").string(), catalogue::FactsStore::Access::Read);
   std::map<std::string, catalogue::PictureFacts> rows;
