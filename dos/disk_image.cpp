@@ -452,8 +452,13 @@ std::optional<Listing> ReadImageFiles(const std::filesystem::path& path,
   if (!img || img->size <= 0) return std::nullopt;
   const Extent whole{0, static_cast<uint64_t>(img->size)};
   if (partition == 0) {
+    // A CD-ROM says so at the start of its volume descriptors; asked first,
+    // its reading spares the other file systems' look for themselves.
+    char magic[5] = {};
+    if (tsk_img_read(img.get(), 16 * 2048 + 1, magic, sizeof magic) == sizeof magic &&
+        std::string_view(magic, sizeof magic) == "CD001")
+      return ReadIsoFiles(path, folderSteps, looked, allFolders);
     if (auto l = ReadFilesAt(img, whole, path, folderSteps, looked, allFolders)) return l;
-    if (auto l = ReadIsoFiles(path, folderSteps, looked, allFolders)) return l;
   }
   std::vector<Partition> parts = Partitions(img.get());
   std::string found;

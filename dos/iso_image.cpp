@@ -1,7 +1,9 @@
 #include "dos/iso_image.h"
 
 #include <cdio/iso9660.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,9 +41,31 @@ struct Stat {
   std::time_t modified = 0;
 };
 
+// Local times of the records' dates: the start of each hour is asked of the
+// time zone once, as the FAT reader does, for mktime looks at the zone each
+// time it is called.
+class HourClock {
+ public:
+  std::time_t ToTime(std::tm tm) {
+    const int64_t key = ((int64_t{tm.tm_year} * 12 + tm.tm_mon) * 31 + tm.tm_mday) * 24 + tm.tm_hour;
+    auto [at, fresh] = hours_.try_emplace(key, 0);
+    if (fresh) {
+      std::tm hour = tm;
+      hour.tm_min = hour.tm_sec = 0;
+      hour.tm_isdst = -1;
+      at->second = std::mktime(&hour);
+    }
+    return at->second + tm.tm_min * 60 + tm.tm_sec;
+  }
+
+ private:
+  std::map<int64_t, std::time_t> hours_;
+};
+
 class Disc {
  public:
   Disc(iso9660_t* iso, uint64_t imageSize) : iso_(iso), imageSize_(imageSize) {}
+  mutable HourClock clock;
 
   bool Inside(uint32_t lsn, uint64_t size) const { return uint64_t{lsn} * kBlock + size <= imageSize_; }
 
@@ -92,8 +116,7 @@ class Disc {
       Stat s;
       s.record = r;
       s.shownName = st->filename;
-      std::tm tm = st->tm;
-      s.modified = std::mktime(&tm);
+      s.modified = clock.ToTime(st->tm);
       stats.push_back(std::move(s));
     }
     if (i != records->size()) return std::nullopt;
@@ -168,6 +191,14 @@ std::optional<Listing> ReadIsoFiles(const std::filesystem::path& path, const std
   // An image cut short has lost the files at its end.
   if (uint64_t{volumeBlocks} * kBlock > imageSize) return std::nullopt;
   Disc disc(primary.get(), imageSize);
+  // The pictures' first bytes straight from the image: through the library
+  // each would cost a block's read.
+  struct Fd {
+    int fd;
+    ~Fd() {
+      if (fd >= 0) ::close(fd);
+    }
+  } image{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
 
   JolietNames joliet;
   Iso withJoliet(iso9660_open_ext(path.c_str(), ISO_EXTENSION_JOLIET_LEVEL1 | ISO_EXTENSION_JOLIET_LEVEL2 |
@@ -255,11 +286,11 @@ std::optional<Listing> ReadIsoFiles(const std::filesystem::path& path, const std
                 return bytes;
               return blocks.substr(offset - first * kBlock, count);
             };
-            if (s.record.size > 0) {
-              char head[ISO_BLOCKSIZE];
-              if (disc.Inside(s.record.lsn, kBlock) &&
-                  iso9660_iso_seek_read(primary.get(), head, s.record.lsn, 1) == ISO_BLOCKSIZE)
-                e.head.assign(head, std::min<size_t>(s.record.size, kHeadBytes));
+            if (s.record.size > 0 && image.fd >= 0) {
+              char head[kHeadBytes];
+              const ssize_t got = ::pread(image.fd, head, std::min<size_t>(s.record.size, kHeadBytes),
+                                          static_cast<off_t>(uint64_t{s.record.lsn} * kBlock));
+              if (got > 0) e.head.assign(head, static_cast<size_t>(got));
             }
             l.entries.push_back(std::move(e));
           }
