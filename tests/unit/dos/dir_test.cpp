@@ -413,8 +413,8 @@ TEST_P(FolderWalkTest, ReadsTheFoldersBelow) {
   c.make(folder);
   dos.SetReadAllFolders(c.allFolders);
   dos.RunCommand("DIR disk/*.GIF > TempDir");
-  const dos::Listing* listing = dos.LastListing();
-  ASSERT_EQ(listing != nullptr, c.files.has_value());
+  const std::optional<dos::Listing> listing = dos.TryDir("disk/", "*.GIF");
+  ASSERT_EQ(listing.has_value(), c.files.has_value());
   if (!listing) return;
   std::vector<std::string> files;
   for (const auto& e : listing->entries) files.push_back(e.folder + " " + e.longName);
