@@ -268,11 +268,12 @@ TEST_F(DirCommandTest, ATypedListingHoldsEachFilesFactsAndBytes) {
     uint64_t size;
     uint8_t attributes;
     std::string bytes;
+    const char* folder;
   } expected[] = {
-      {"DEEP.GIF", "deep.gif", 1, dos::kArchive, "x"},  // in the folder below
-      {"LONGNA~1.GIF", "Long Name Photo.Gif", 1, dos::kArchive, "x"},
-      {"MOON.GIF", "MOON.GIF", 1000, dos::kArchive | dos::kReadOnly, std::string(1000, 'x')},
-      {"SUNSET.GIF", "sunset.gif", 345678, dos::kArchive, std::string(345678, 'x')},
+      {"DEEP.GIF", "deep.gif", 1, dos::kArchive, "x", "\\Pics"},  // in the folder below
+      {"LONGNA~1.GIF", "Long Name Photo.Gif", 1, dos::kArchive, "x", "\\"},
+      {"MOON.GIF", "MOON.GIF", 1000, dos::kArchive | dos::kReadOnly, std::string(1000, 'x'), "\\"},
+      {"SUNSET.GIF", "sunset.gif", 345678, dos::kArchive, std::string(345678, 'x'), "\\"},
   };
   for (size_t i = 0; i < std::size(expected); ++i) {
     const dos::Listing::Entry& e = listing.entries[i];
@@ -281,7 +282,7 @@ TEST_F(DirCommandTest, ATypedListingHoldsEachFilesFactsAndBytes) {
     EXPECT_EQ(e.longName, expected[i].longName);
     EXPECT_EQ(e.size, expected[i].size);
     EXPECT_EQ(e.attributes, expected[i].attributes);
-    EXPECT_EQ(e.folder, "\\");
+    EXPECT_EQ(e.folder, expected[i].folder);
     ASSERT_TRUE(e.read);
     EXPECT_EQ(e.read(0, 400000), expected[i].bytes);
     EXPECT_EQ(e.read(e.size, 10), "");
@@ -447,8 +448,8 @@ INSTANTIATE_TEST_SUITE_P(
                        [](testsupport::TempFolder& f) {
                          f.Write("elsewhere/far.gif", "x");
                          f.Write("disk/TOP.GIF", "x");
-                         ::symlink("../elsewhere", (f.Path() / "disk/Away").c_str());
-                         ::symlink("..", (f.Path() / "disk/Up").c_str());
+                         std::filesystem::create_directory_symlink("../elsewhere", f.Path() / "disk/Away");
+                         std::filesystem::create_directory_symlink("..", f.Path() / "disk/Up");
                        },
                        true, std::vector<std::string>{"\\ TOP.GIF"}},
         FolderWalkCase{"HiddenFolderIsNotRead",
