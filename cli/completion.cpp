@@ -159,7 +159,7 @@ std::string Bash(const std::vector<Word>& top, const std::vector<Command>& comma
 // How zsh's _arguments takes an option: -C[description]:placeholder:action
 std::string ZshOption(const Word& w, const CompletionHints& hints) {
   std::string desc = w.description;
-  // Brackets and colons end a part of the spec; an apostrophe is quoted whole.
+  // Brackets and colons end a part of the entry; an apostrophe is quoted whole.
   for (char& c : desc)
     if (c == '[' || c == ']' || c == ':') c = ' ';
   std::string entry = w.name + "[" + desc + "]";
