@@ -60,6 +60,7 @@ test-sanitize: deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DPICTDEX_SANITIZE=ON -DPICTDEX_BENCH=OFF -DPICTDEX_WERROR=OFF
 	cmake --build $(SAN_BUILD)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  ctest --output-on-failure -j2 --timeout 600
 
 # A ready demo catalogue in $(BUILD)/demo: settings, catalogue files and a few
