@@ -3,6 +3,8 @@
 // exit, and best-of-N timing with ratios to a baseline measured in the same
 // run (the machine is shared, so absolute figures wander; ratios less so).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +18,26 @@
 
 #include "catalogue/lines.h"
 
+extern char** environ;
+
 namespace bench {
+
+// Runs a tool with its output to /dev/null; false when it fails.
+inline bool RunQuietly(std::vector<std::string> args) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (rc != 0 || ::waitpid(pid, &status, 0) < 0) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 inline std::string Quote(const std::string& text) { return "\"" + text + "\"\r\n"; }
 

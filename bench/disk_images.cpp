@@ -18,28 +18,9 @@
 #include "dos/dir.h"
 #include "dos/drives.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs a tool with its output to /dev/null; false when it fails.
-bool Run(std::vector<std::string> args) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (rc != 0 || ::waitpid(pid, &status, 0) < 0) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 class Box {
  public:
@@ -62,12 +43,12 @@ class Box {
     }
     for (int i = 0; i < count; ++i) {
       fs::path image = folder_ / ("DISK" + std::to_string(1000 + i) + ".IMG");
-      ok_ = ok_ && Run({"mkfs.fat", "-F", "12", "-C", "-n", "BOX" + std::to_string(i), image.string(), "1440"});
+      ok_ = ok_ && bench::RunQuietly({"mkfs.fat", "-F", "12", "-C", "-n", "BOX" + std::to_string(i), image.string(), "1440"});
       std::vector<std::string> copy{"mcopy", "-i", image.string()};
       const int files = 20 + i * 37 % 181;
       copy.insert(copy.end(), pictures.begin(), pictures.begin() + files);
       copy.push_back("::/");
-      ok_ = ok_ && Run(copy);
+      ok_ = ok_ && bench::RunQuietly(copy);
       images_.push_back(image);
     }
   }
@@ -91,7 +72,7 @@ void BM_MdirEachImage(benchmark::State& state) {
   if (!box.Ok()) return state.SkipWithError("mkfs.fat or mcopy failed");
   bench::BestOf::Run(state, "mdir", [&] {
     for (const fs::path& image : box.Images())
-      if (!Run({"mdir", "-i", image.string(), "::/*.GIF"})) state.SkipWithError("mdir failed");
+      if (!bench::RunQuietly({"mdir", "-i", image.string(), "::/*.GIF"})) state.SkipWithError("mdir failed");
   });
 }
 BENCHMARK(BM_MdirEachImage)->Arg(300)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -18,27 +18,9 @@
 #include "catalogue/facts_store.h"
 #include "pictures/pictures.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Run(std::vector<std::string> args) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (rc != 0 || ::waitpid(pid, &status, 0) < 0) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // A photo-like picture: smooth light and colour with fine grain, so that
 // it compresses as a photo does (about half a megabyte).
@@ -99,7 +81,7 @@ void BM_Vipsthumbnail(benchmark::State& state) {
   std::vector<std::string> args{"vipsthumbnail", "-s", "160", "-o", (card.Root() / "vips" / "%s.jpg").string()};
   args.insert(args.end(), card.Photos().begin(), card.Photos().end());
   bench::BestOf::Run(state, "vipsthumbnail", [&] {
-    if (!Run(args)) state.SkipWithError("vipsthumbnail failed (make bench installs libvips-tools)");
+    if (!bench::RunQuietly(args)) state.SkipWithError("vipsthumbnail failed (make bench installs libvips-tools)");
   });
 }
 BENCHMARK(BM_Vipsthumbnail)->Arg(60)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -110,7 +92,7 @@ void ReadCard(benchmark::State& state, const char* name, bool thumbnails) {
     std::vector<std::string> args{PICTDEX_BIN, "-C", card.FreshCatalogue().string(), "read"};
     if (!thumbnails) args.push_back("--no-thumbnails");
     args.push_back((card.Root() / "CARD").string() + "/");
-    if (!Run(args)) state.SkipWithError("pictdex read failed");
+    if (!bench::RunQuietly(args)) state.SkipWithError("pictdex read failed");
   }, "vipsthumbnail");
   // Every photo read, each with (or without) its thumbnail.
   auto store = catalogue::FactsStore::Open((card.Root() / "catalogue" / "GIF.DB").string(),
